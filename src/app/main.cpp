@@ -1,0 +1,7 @@
+// Entry point of the Tarvane Halvren programmer application.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return 0;
+}

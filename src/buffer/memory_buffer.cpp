@@ -1,0 +1,15 @@
+#include "buffer/memory_buffer.h"
+
+namespace halvren {
+
+void resetBuffer(MemoryBuffer& buffer) {
+  // A memory of size 0 or less still gets one element, so that no index 0 access can
+  // fall outside the array; nothing shows, writes or programs that element.
+  const auto cells = [](std::int32_t size) { return static_cast<std::size_t>(size > 0 ? size : 1); };
+  buffer.flash.assign(cells(buffer.flashSize), kErasedFlashWord);
+  buffer.eeprom.assign(cells(buffer.eepromSize), kErasedEepromByte);
+  buffer.config[1] = buffer.configErased[1];
+  buffer.config[2] = buffer.configErased[2];
+}
+
+}  // namespace halvren

@@ -1,0 +1,42 @@
+#pragma once
+// The active model as the rest of the program works with it: sizes, voltage sequence,
+// timing, page size and the five scripts split into instructions.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "buffer/memory_buffer.h"
+#include "devices/device_table.h"
+
+namespace halvren {
+
+// Instructions numbered from 1; item 0 exists and stays empty. Lower-case, untrimmed.
+struct InstructionList {
+  std::vector<std::string> items{std::string()};
+  std::int32_t count() const { return static_cast<std::int32_t>(items.size()) - 1; }
+};
+
+// Splits an algorithm text at its commas after lower-casing it; a final comma is optional.
+InstructionList SplitInstructions(std::string_view script);
+
+enum VoltageSequence : std::int32_t { kVoltageUnset = 0, kVddBeforeVpp = 1, kVppBeforeVdd = 2 };
+
+struct ActiveModel {
+  std::int32_t index = 1;  // number of the active model, 1 to the model count
+  std::string name;
+  std::int32_t voltageSequence = kVoltageUnset;
+  std::int32_t programmingTime = 0;  // ms
+  std::int32_t pageSize = 0;         // FLASH words
+  InstructionList eraseInstructions;
+  InstructionList programInstructions;
+  InstructionList readInstructions;
+  InstructionList blankCheckInstructions;
+  InstructionList verifyInstructions;
+};
+
+// Derives everything from model number active.index: the ActiveModel fields and the
+// buffer's flashSize, eepromSize and configErased. Does not touch the buffer contents.
+void ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer);
+
+}  // namespace halvren

@@ -1,0 +1,47 @@
+#pragma once
+// The device database as read from halvrendevices.txt: every model's fields kept as the
+// text written after its key; nothing is interpreted until a model is activated.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvren {
+
+inline constexpr char kDeviceFileName[] = "halvrendevices.txt";
+
+struct DeviceModel {
+  std::string name;              // "model:"
+  std::string flashText;         // "flash:"
+  std::string eepromText;        // "eeprom:"
+  std::string configErasedText;  // "configerased:"
+  std::string voltageSeqText;    // "voltageseq:"
+  std::string progTimeText;      // "progtime:"
+  std::string pageSizeText;      // "pagesize:"
+  std::string eraseScript;       // "erasealg:"      (a copy of the slot's text)
+  std::string programScript;     // "programalg:"
+  std::string readScript;        // "readalg:"
+  std::string blankCheckScript;  // "blankcheckalg:"
+  std::string verifyScript;      // "verifyalg:"
+};
+
+struct DeviceTable {
+  std::vector<DeviceModel> models;  // model number k (1-based) is models[k - 1]
+  int count() const { return static_cast<int>(models.size()); }
+  const DeviceModel& model(int number) const { return models.at(static_cast<std::size_t>(number - 1)); }
+};
+
+enum class DeviceFileStatus { Loaded, NoModels, Unreadable };
+
+struct DeviceFileResult {
+  DeviceFileStatus status = DeviceFileStatus::Unreadable;
+  std::string path;    // the path that was read or looked for
+  std::string reason;  // the system's reason when Unreadable
+};
+
+// Builds the table from the text of a device file (8-bit text; CR LF or LF line ends).
+DeviceTable ParseDeviceText(std::string_view text);
+
+// Reads programFolder + "halvrendevices.txt" into the table.
+DeviceFileResult LoadDeviceFile(const std::string& programFolder, DeviceTable& table);
+
+}  // namespace halvren

@@ -1,0 +1,41 @@
+#pragma once
+// What the core asks of the main window. Implemented by Form1 in the Qt layer and by
+// fakes in the tests. Every call runs on the one user-interface thread.
+#include <string>
+
+namespace halvren {
+
+// Message box kinds and the answers ShowMessage returns.
+enum MessageKind : int { kMessagePlain = 0, kMessageQuestion = 4, kMessageError = 16, kMessageInformation = 64 };
+enum MessageAnswer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
+
+class UiHost {
+ public:
+  virtual ~UiHost() = default;
+
+  // Sets the caption of the status line label_status.
+  virtual void setStatus(const std::string& text) = 0;
+  // Services pending window events once, so that the window repaints.
+  virtual void yieldToEventLoop() = 0;
+  // Modal message box captioned with the application title; returns kAnswerOk/Yes/No.
+  virtual int ShowMessage(const std::string& text, int kind) = 0;
+  // Modal input box; returns the typed text, or empty text for Cancel.
+  virtual std::string AskText(const std::string& prompt, const std::string& defaultText) = 0;
+  // Locks / unlocks the four top-level menus and the five operation buttons, then yields.
+  virtual void disable() = 0;
+  virtual void enable() = 0;
+  // Redraws the model line, both grids and the configuration values from the buffer.
+  virtual void updatedisplay() = 0;
+  // Sets the loaded-file label label_hex.
+  virtual void setLoadedFileLabel(const std::string& text) = 0;
+  // File dialogs; each returns the chosen full path, or empty text when cancelled.
+  // The filter is written "Description|pattern|Description|pattern".
+  virtual std::string chooseFileToOpen(const std::string& title, const std::string& filter,
+                                       const std::string& initialFolder) = 0;
+  virtual std::string chooseFileToSave(const std::string& title, const std::string& filter,
+                                       const std::string& initialFolder) = 0;
+  // Ends the application at once (after the fatal script message).
+  virtual void endApplication() = 0;
+};
+
+}  // namespace halvren
