@@ -1,23 +1,26 @@
 #include "devices/active_model.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "buffer/hex_text.h"
 #include "devices/number_reader.h"
 
 namespace halvren {
 namespace {
 
+// ASCII case only: instruction names, sequences and hex digits are ASCII, and the
+// result must not depend on the process locale.
 std::string toLower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   return out;
 }
 
 std::string toUpper(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return out;
 }
 
@@ -42,7 +45,8 @@ InstructionList SplitInstructions(std::string_view script) {
   return list;
 }
 
-void ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer) {
+bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer) {
+  if (active.index < 1 || active.index > table.count()) return false;
   const DeviceModel& m = table.model(active.index);
   active.name = m.name;
   buffer.flashSize = ReadNumber(m.flashText);
@@ -60,6 +64,7 @@ void ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   active.readInstructions = SplitInstructions(m.readScript);
   active.blankCheckInstructions = SplitInstructions(m.blankCheckScript);
   active.verifyInstructions = SplitInstructions(m.verifyScript);
+  return true;
 }
 
 }  // namespace halvren

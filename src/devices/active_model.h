@@ -37,6 +37,7 @@ struct ActiveModel {
 
 // Derives everything from model number active.index: the ActiveModel fields and the
 // buffer's flashSize, eepromSize and configErased. Does not touch the buffer contents.
-void ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer);
+// A number outside 1 to the model count changes nothing and gives false.
+bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer);
 
 }  // namespace halvren

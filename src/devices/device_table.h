@@ -30,7 +30,11 @@ struct DeviceTable {
   const DeviceModel& model(int number) const { return models.at(static_cast<std::size_t>(number - 1)); }
 };
 
-enum class DeviceFileStatus { Loaded, NoModels, Unreadable };
+enum class DeviceFileStatus {
+  Loaded,      // at least one model
+  NoModels,    // read, but no "model:" line: start-up ends silently
+  Unreadable,  // missing or unreadable: start-up reports it and ends
+};
 
 struct DeviceFileResult {
   DeviceFileStatus status = DeviceFileStatus::Unreadable;
@@ -38,10 +42,14 @@ struct DeviceFileResult {
   std::string reason;  // the system's reason when Unreadable
 };
 
-// Builds the table from the text of a device file (8-bit text; CR LF or LF line ends).
+// Builds the table from the text of a device file: 8-bit text, any byte accepted; CR LF
+// and a lone LF both end a line. Lines are recognised by their first word or their key
+// (the text up to the first colon), compared in lower case and starting in the first
+// column; everything else is skipped, as are lines without a space and slot numbers
+// outside 0 to 20.
 DeviceTable ParseDeviceText(std::string_view text);
 
-// Reads programFolder + "halvrendevices.txt" into the table.
+// Reads programFolder + "halvrendevices.txt" into the table (emptied first).
 DeviceFileResult LoadDeviceFile(const std::string& programFolder, DeviceTable& table);
 
 }  // namespace halvren

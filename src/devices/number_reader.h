@@ -9,10 +9,13 @@ namespace halvren {
 // The number at the start of the text. Blanks, tabs and line feeds are skipped
 // wherever they stand; then an optional sign, digits, an optional "." with digits and
 // an optional exponent ("E" or "e", optional sign, digits). "&H" and "&O" start a
-// hexadecimal or octal number. Reading stops at the first character that cannot
-// belong to the number; text without a number reads as 0. A fraction goes to the
-// nearest whole number, a half to the even neighbour. A value beyond the 32-bit
-// signed range is clamped to its nearest end (so it fails every range check).
+// hexadecimal or octal number (without sign: "&HFFFFFFFF" is 4294967295, not -1).
+// Reading stops at the first character that cannot belong to the number; text
+// without a number reads as 0. The decimal point is "." whatever the locale. A
+// fraction goes to the nearest whole number, a half to the even neighbour.
+// Beyond 32 bits: a value outside the 32-bit signed range, however far, becomes the
+// nearest end of the range (2147483647 or -2147483648), so an out-of-range entry
+// stays out of any smaller range; never a wrapped or undefined value.
 std::int32_t ReadNumber(std::string_view text);
 
 // The same number before rounding, for the user prompts whose range checks apply to

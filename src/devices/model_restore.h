@@ -1,0 +1,14 @@
+#pragma once
+// The model chosen in an earlier run, as start-up restores it.
+#include "platform/settings_store.h"
+
+namespace halvren {
+
+inline constexpr char kModelSetting[] = "Microcontroller Model";
+
+// The number at the start of the "Microcontroller Model" setting (default "1"). A
+// number below 1 or above the model count, or text without a number, gives model 1
+// and "1" is written back; a number in range is returned without a write.
+int RestoreModelNumber(SettingsStore& settings, int modelCount);
+
+}  // namespace halvren

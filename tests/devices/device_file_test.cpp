@@ -1,0 +1,308 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "devices/device_table.h"
+
+namespace halvren {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for one test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    path_ = fs::temp_directory_path() / ("halvren-devfile-" + std::to_string(stamp));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  // The folder as ProgramFolder gives it: with the separator at the end.
+  std::string folder() const { return path_.string() + "/"; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+
+ private:
+  fs::path path_;
+};
+
+TEST(DeviceFile, FillsEveryFieldOfAModel) {
+  const DeviceTable table = ParseDeviceText(
+      "; comment: lines like this are skipped\n"
+      "erasealgdef 1: begin,bulkerase,end\n"
+      "programalgdef 1: begin,program,end\n"
+      "readalgdef 1: begin,read,end\n"
+      "blankcheckalgdef 1: begin,blank,end\n"
+      "verifyalgdef 1: begin,verify,end\n"
+      "model: PIC16F1827\n"
+      "flash: 4096\n"
+      "eeprom: 256\n"
+      "configerased: 3FFF 3FFF\n"
+      "voltageseq: vppvdd\n"
+      "progtime: 5\n"
+      "pagesize: 8\n"
+      "erasealg: 1\n"
+      "programalg: 1\n"
+      "readalg: 1\n"
+      "blankcheckalg: 1\n"
+      "verifyalg: 1\n");
+  ASSERT_EQ(table.count(), 1);
+  const DeviceModel& m = table.model(1);
+  EXPECT_EQ(m.name, "PIC16F1827");
+  EXPECT_EQ(m.flashText, "4096");
+  EXPECT_EQ(m.eepromText, "256");
+  EXPECT_EQ(m.configErasedText, "3FFF 3FFF");
+  EXPECT_EQ(m.voltageSeqText, "vppvdd");
+  EXPECT_EQ(m.progTimeText, "5");
+  EXPECT_EQ(m.pageSizeText, "8");
+  EXPECT_EQ(m.eraseScript, "begin,bulkerase,end");
+  EXPECT_EQ(m.programScript, "begin,program,end");
+  EXPECT_EQ(m.readScript, "begin,read,end");
+  EXPECT_EQ(m.blankCheckScript, "begin,blank,end");
+  EXPECT_EQ(m.verifyScript, "begin,verify,end");
+}
+
+TEST(DeviceFile, KeysInAnyCaseButOnlyFromTheFirstColumn) {
+  const DeviceTable table = ParseDeviceText(
+      "ERASEALGDEF 2: Begin,End\n"
+      "MODEL: A\n"
+      "Flash: 100\n"
+      "EEPROM: 16\n"
+      "EraseAlg: 2\n"
+      " flash: 999\n"
+      "\tprogtime: 9\n"
+      "  model: Not a model\n"
+      " erasealgdef 3: x\n"
+      "erasealg: 3\n");
+  ASSERT_EQ(table.count(), 1);
+  EXPECT_EQ(table.model(1).name, "A");
+  EXPECT_EQ(table.model(1).flashText, "100");
+  EXPECT_EQ(table.model(1).eepromText, "16");
+  EXPECT_EQ(table.model(1).progTimeText, "");
+  // The indented definition of slot 3 was skipped, so slot 3 is still empty.
+  EXPECT_EQ(table.model(1).eraseScript, "");
+}
+
+TEST(DeviceFile, ValuesAreKeptExactlyAsWritten) {
+  const DeviceTable table = ParseDeviceText(
+      "flash: 5\n"        // before any model: reaches no model
+      "model:  Two blanks\n"
+      "flash: 2048 words\n"
+      "flash: 4096\n"     // repeated key: the last one wins
+      "voltageseq: VddVpp \n"
+      "model:NoBlank here\n"
+      "model: \xE9\xE8 8-bit name\n");
+  ASSERT_EQ(table.count(), 3);
+  EXPECT_EQ(table.model(1).name, " Two blanks");
+  EXPECT_EQ(table.model(1).flashText, "4096");
+  EXPECT_EQ(table.model(1).voltageSeqText, "VddVpp ");
+  // The value starts after the first blank of the line, not after the colon.
+  EXPECT_EQ(table.model(2).name, "here");
+  EXPECT_EQ(table.model(3).name, "\xE9\xE8 8-bit name");
+}
+
+TEST(DeviceFile, KeyLinesBeforeTheOnlyModelAreLost) {
+  const DeviceTable table = ParseDeviceText("flash: 1\neeprom: 2\nerasealgdef 0: a\nerasealg: 0\nmodel: Last\n");
+  ASSERT_EQ(table.count(), 1);
+  const DeviceModel& m = table.model(1);
+  EXPECT_EQ(m.name, "Last");
+  EXPECT_EQ(m.flashText + m.eepromText + m.eraseScript, "");
+}
+
+TEST(DeviceFile, SlotsAreCopiedWhenReferenced) {
+  const DeviceTable table = ParseDeviceText(
+      "programalgdef 0: slot zero\n"
+      "programalgdef 20: slot twenty\n"
+      "erasealgdef 1: first\n"
+      "readalgdef 1: read one\n"
+      "model: M1\n"
+      "programalg: 0\n"
+      "erasealg: 1\n"
+      "readalg: 1\n"
+      "verifyalg: 4\n"          // defined only further down
+      "erasealgdef 1: second\n"  // redefined between two models
+      "verifyalgdef 4: verify four\n"
+      "model: M2\n"
+      "programalg: 20\n"
+      "erasealg: 1\n"
+      "readalg: 1\n"
+      "verifyalg: 4\n"
+      "blankcheckalg: 1\n");  // blank check slot 1 was never defined
+  ASSERT_EQ(table.count(), 2);
+  EXPECT_EQ(table.model(1).programScript, "slot zero");
+  EXPECT_EQ(table.model(1).eraseScript, "first");
+  EXPECT_EQ(table.model(1).readScript, "read one");
+  EXPECT_EQ(table.model(1).verifyScript, "");
+  EXPECT_EQ(table.model(2).programScript, "slot twenty");
+  EXPECT_EQ(table.model(2).eraseScript, "second");
+  EXPECT_EQ(table.model(2).readScript, "read one");  // the kinds number their slots apart
+  EXPECT_EQ(table.model(2).verifyScript, "verify four");
+  EXPECT_EQ(table.model(2).blankCheckScript, "");
+}
+
+TEST(DeviceFile, SlotNumbersOutsideZeroToTwentyAreIgnored) {
+  const DeviceTable table = ParseDeviceText(
+      "erasealgdef 5: five\n"
+      "erasealgdef 21: twenty-one\n"
+      "erasealgdef -1: minus one\n"
+      "erasealgdef 99999999999: huge\n"
+      "model: M\n"
+      "erasealg: 5\n"
+      "erasealg: 21\n"     // ignored: the earlier reference stays
+      "programalg: 5\n"
+      "programalg: -1\n"
+      "readalgdef 5: read five\n"
+      "readalg: 5\n"
+      "readalg: 4294967301\n");  // would wrap to 5 if cut to 32 bits
+  ASSERT_EQ(table.count(), 1);
+  EXPECT_EQ(table.model(1).eraseScript, "five");
+  EXPECT_EQ(table.model(1).programScript, "");
+  EXPECT_EQ(table.model(1).readScript, "read five");
+}
+
+TEST(DeviceFile, SlotNumbersAreReadAsNumbers) {
+  const DeviceTable table = ParseDeviceText(
+      "erasealgdef &H0A: ten\n"
+      "erasealgdef 2.5: two\n"  // a half goes to the even neighbour
+      "model: M\n"
+      "erasealg: 10\n"
+      "programalg: 1\n"
+      "model: N\n"
+      "erasealg: 2\n");
+  ASSERT_EQ(table.count(), 2);
+  EXPECT_EQ(table.model(1).eraseScript, "ten");
+  EXPECT_EQ(table.model(2).eraseScript, "two");
+}
+
+TEST(DeviceFile, DefinitionDropsOneCharacterAfterItsColon) {
+  const DeviceTable table = ParseDeviceText(
+      "erasealgdef 1:begin,end\n"
+      "erasealgdef 2:  begin,end\n"
+      "erasealgdef 3:\n"
+      "erasealgdef 4: \n"
+      "model: M\nerasealg: 1\n"
+      "model: N\nerasealg: 2\n"
+      "model: O\nerasealg: 3\n"
+      "model: P\nerasealg: 4\n");
+  ASSERT_EQ(table.count(), 4);
+  EXPECT_EQ(table.model(1).eraseScript, "egin,end");
+  EXPECT_EQ(table.model(2).eraseScript, " begin,end");
+  EXPECT_EQ(table.model(3).eraseScript, "");
+  EXPECT_EQ(table.model(4).eraseScript, "");
+}
+
+TEST(DeviceFile, LineEnds) {
+  struct Case {
+    const char* label;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"CR LF", "model: A\r\nflash: 10\r\n\r\nmodel: B\r\n"},
+      {"LF", "model: A\nflash: 10\n\nmodel: B\n"},
+      {"mixed, no final line end", "model: A\r\nflash: 10\n\nmodel: B"},
+      {"final CR without LF", "model: A\nflash: 10\nmodel: B\r"},
+  };
+  for (const Case& c : cases) {
+    const DeviceTable table = ParseDeviceText(c.text);
+    ASSERT_EQ(table.count(), 2) << c.label;
+    EXPECT_EQ(table.model(1).name, "A") << c.label;
+    EXPECT_EQ(table.model(1).flashText, "10") << c.label;
+    EXPECT_EQ(table.model(2).name, "B") << c.label;
+  }
+  // A lone CR does not end a line: it stays in the value.
+  const DeviceTable lone = ParseDeviceText("model: A\rflash: 10\n");
+  ASSERT_EQ(lone.count(), 1);
+  EXPECT_EQ(lone.model(1).name, "A\rflash: 10");
+}
+
+TEST(DeviceFile, LinesWithoutABlankAreSkipped) {
+  const DeviceTable table = ParseDeviceText(
+      "model: A\n"
+      "flash:4096\n"
+      "erasealgdef\n"
+      "model:\n"
+      "model:B\n"
+      ";;;;;\n"
+      "eeprom: 64\n");
+  ASSERT_EQ(table.count(), 1);
+  EXPECT_EQ(table.model(1).flashText, "");
+  EXPECT_EQ(table.model(1).eepromText, "64");
+}
+
+TEST(DeviceFile, CommentsOnlyGiveNoModel) {
+  EXPECT_EQ(ParseDeviceText("").count(), 0);
+  EXPECT_EQ(ParseDeviceText("; a device file\r\n; model: not one\r\n\r\n# neither\r\n").count(), 0);
+}
+
+TEST(DeviceFile, ArbitraryBytesNeverBreakTheLoader) {
+  // Texts built from the characters the loader reacts to and from any byte at all.
+  const std::string pieces[] = {"model: ",      "flash: ", "erasealgdef ", "erasealg: ", "verifyalgdef ",
+                                "blankcheckalg: ", "20",   "21",           "-1",         "&H",
+                                ":",            " ",       "\r",           "\n",         "\r\n",
+                                std::string(1, '\0'), "99999999999999999999", "1e400", ".", "\xFF"};
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 3 == 0) text += static_cast<char>(random() % 256);
+      else text += pieces[random() % std::size(pieces)];
+    }
+    const DeviceTable table = ParseDeviceText(text);
+    std::size_t lineEnds = 0;
+    for (char c : text) lineEnds += c == '\n';
+    ASSERT_LE(static_cast<std::size_t>(table.count()), lineEnds + 1);
+  }
+}
+
+TEST(DeviceFile, LoadsTheFileBesideTheProgram) {
+  TempFolder dir;
+  dir.write("halvrendevices.txt", "; test file\r\nmodel: One\r\nflash: 8192\r\nmodel: Two\r\n");
+  DeviceTable table;
+  const DeviceFileResult result = LoadDeviceFile(dir.folder(), table);
+  EXPECT_EQ(result.status, DeviceFileStatus::Loaded);
+  EXPECT_EQ(result.path, dir.folder() + "halvrendevices.txt");
+  ASSERT_EQ(table.count(), 2);
+  EXPECT_EQ(table.model(1).flashText, "8192");
+  EXPECT_EQ(table.model(2).name, "Two");
+}
+
+TEST(DeviceFile, FileWithoutModels) {
+  TempFolder dir;
+  dir.write("halvrendevices.txt", "; only comments\n; here\n");
+  DeviceTable table;
+  table.models.resize(3);  // what was there before is discarded
+  const DeviceFileResult result = LoadDeviceFile(dir.folder(), table);
+  EXPECT_EQ(result.status, DeviceFileStatus::NoModels);
+  EXPECT_EQ(table.count(), 0);
+}
+
+TEST(DeviceFile, MissingOrUnreadableFileNamesThePathAndTheReason) {
+  TempFolder dir;
+  DeviceTable table;
+  const DeviceFileResult missing = LoadDeviceFile(dir.folder(), table);
+  EXPECT_EQ(missing.status, DeviceFileStatus::Unreadable);
+  EXPECT_EQ(missing.path, dir.folder() + "halvrendevices.txt");
+  EXPECT_EQ(missing.reason, std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(table.count(), 0);
+
+  // A folder where the file should be opens but cannot be read.
+  fs::create_directory(dir.folder() + "halvrendevices.txt");
+  const DeviceFileResult folder = LoadDeviceFile(dir.folder(), table);
+  EXPECT_EQ(folder.status, DeviceFileStatus::Unreadable);
+  EXPECT_EQ(folder.path, dir.folder() + "halvrendevices.txt");
+  EXPECT_EQ(folder.reason, std::make_error_code(std::errc::is_a_directory).message());
+}
+
+}  // namespace
+}  // namespace halvren
