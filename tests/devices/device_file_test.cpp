@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/active_model.h"
 #include "devices/device_table.h"
+#include "support/test_paths.h"
 
 namespace halvren {
 namespace {
@@ -302,6 +304,34 @@ TEST(DeviceFile, MissingOrUnreadableFileNamesThePathAndTheReason) {
   EXPECT_EQ(folder.status, DeviceFileStatus::Unreadable);
   EXPECT_EQ(folder.path, dir.folder() + "halvrendevices.txt");
   EXPECT_EQ(folder.reason, std::make_error_code(std::errc::is_a_directory).message());
+}
+
+}  // namespace
+}  // namespace halvren
+
+namespace halvren {
+namespace {
+
+// The database shipped beside the executable loads and every model activates with
+// usable sizes and words; what its algorithms do is proven against the simulator.
+TEST(DeviceFile, ShippedDatabaseActivatesEveryModel) {
+  DeviceTable table;
+  const DeviceFileResult result = LoadDeviceFile(test::sourcePath("data/"), table);
+  ASSERT_EQ(result.status, DeviceFileStatus::Loaded) << result.path << ": " << result.reason;
+  for (int number = 1; number <= table.count(); ++number) {
+    ActiveModel active;
+    active.index = number;
+    MemoryBuffer buffer;
+    ASSERT_TRUE(ActivateModel(table, active, buffer));
+    EXPECT_FALSE(active.name.empty()) << number;
+    EXPECT_GT(buffer.flashSize, 0) << active.name;
+    EXPECT_GE(buffer.eepromSize, 0) << active.name;
+    EXPECT_GE(buffer.configErased[1], 0) << active.name;
+    EXPECT_GE(buffer.configErased[2], 0) << active.name;
+    EXPECT_NE(active.voltageSequence, kVoltageUnset) << active.name;
+    EXPECT_GT(active.programmingTime, 0) << active.name;
+    EXPECT_GT(active.pageSize, 0) << active.name;
+  }
 }
 
 }  // namespace
