@@ -1,6 +1,13 @@
 #pragma once
 // The one in-memory image of the target chip: FLASH words, EEPROM bytes and the two
 // configuration words, sized by the active model.
+//
+// A model whose FLASH or EEPROM size is 0 or less keeps that size in flashSize or
+// eepromSize, and resetBuffer still gives the array one erased element, so that an
+// access to index 0 never falls outside it. Everything that walks a memory bounds itself
+// by the size, never by the array: such a memory shows, reads, loads and writes nothing
+// (the HEX reader lists data for it as out of range, the writer writes no record for it).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -13,7 +20,7 @@ constexpr std::int32_t kErasedEepromByte = 0xFF;
 struct MemoryBuffer {
   std::int32_t flashSize = 0;    // FLASH words of the active model
   std::int32_t eepromSize = 0;   // EEPROM bytes of the active model; 0 without EEPROM
-  std::vector<std::int32_t> flash;   // word address i -> 14-bit word
+  std::vector<std::int32_t> flash;   // word address i -> 14-bit word; one element when flashSize <= 0
   std::vector<std::int32_t> eeprom;  // EEPROM address i -> byte; one element when eepromSize <= 0
   std::array<std::int32_t, 3> config{};        // items 1 and 2: words at 8007h and 8008h
   std::array<std::int32_t, 3> configErased{};  // items 1 and 2: their erased values, -1 when unusable
@@ -22,5 +29,17 @@ struct MemoryBuffer {
 
 // Brings the buffer to the erased state of the active model; leaves wordsLoaded alone.
 void resetBuffer(MemoryBuffer& buffer);
+
+// The number of FLASH words / EEPROM bytes that hold chip memory: the model's size, but
+// never more than the array holds (a size changed without resetBuffer cannot lead to an
+// access outside the array) and never below 0.
+inline std::int32_t flashWordsInUse(const MemoryBuffer& buffer) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(buffer.flashSize, 0, static_cast<std::int64_t>(buffer.flash.size())));
+}
+inline std::int32_t eepromBytesInUse(const MemoryBuffer& buffer) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(buffer.eepromSize, 0, static_cast<std::int64_t>(buffer.eeprom.size())));
+}
 
 }  // namespace halvren

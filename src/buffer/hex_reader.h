@@ -1,0 +1,29 @@
+#pragma once
+// The Intel HEX reader: loads a HEX file into the memory buffer with the PIC16 word
+// address map (FLASH from 0, configuration words at 8007h/8008h, EEPROM at F000h; a byte
+// address in the file is twice the word address). Stops at the first faulty record with
+// a message naming the line; warns about data outside the chip's memories.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "buffer/memory_buffer.h"
+#include "platform/ui_host.h"
+
+namespace halvren {
+
+// Files larger than this are refused before they are read: the largest image of the
+// layout (32K FLASH words, 4K EEPROM bytes) takes about 200 KB of HEX text.
+constexpr std::int64_t kMaxHexFileBytes = 8 * 1024 * 1024;
+
+// Reads the file at path (the full path) into buffer. Sets wordsLoaded to 0 first and
+// stores every accepted word; it does not erase the buffer, the caller does. Returns true
+// when the file was accepted (an out-of-range warning may have been shown), false after a
+// fault or a file that cannot be read; both are reported through ui.ShowMessage with
+// kind 16, and the buffer may then hold part of the file.
+bool readHexFile(const std::string& path, MemoryBuffer& buffer, UiHost& ui);
+
+// The same on text already in memory (the file's whole contents).
+bool readHexText(std::string_view text, MemoryBuffer& buffer, UiHost& ui);
+
+}  // namespace halvren

@@ -1,0 +1,78 @@
+#include "buffer/hex_writer.h"
+
+#include "buffer/hex_text.h"
+
+namespace halvren {
+namespace {
+
+constexpr std::size_t kRecordDataCharacters = 32;  // 16 bytes
+constexpr std::int32_t kConfigByteAddress = 0x8007 * 2;
+constexpr std::int32_t kEepromByteAddress = 0xF000 * 2;
+constexpr std::int32_t kHighestFlashWord = 0x7FFF;
+constexpr std::int32_t kHighestEepromByte = 0xFFF;
+
+void appendRecord(std::string& out, const std::string& recordText) {
+  out += ':';
+  out += recordText;
+  out += recordChecksum(recordText);
+  out += "\r\n";
+}
+
+// The highest index below count whose element differs from erased, or -1.
+std::int32_t lastProgrammed(const std::vector<std::int32_t>& cells, std::int32_t count, std::int32_t erased) {
+  for (std::int32_t i = count - 1; i >= 0; --i)
+    if (cells[static_cast<std::size_t>(i)] != erased) return i;
+  return -1;
+}
+
+// Words 0 to last of cells as data records of 16 bytes, the first at startAddress.
+void appendDataRecords(std::string& out, const std::vector<std::int32_t>& cells, std::int32_t last,
+                       std::int32_t startAddress) {
+  std::string data;
+  data.reserve(static_cast<std::size_t>(last + 1) * 4);
+  for (std::int32_t i = 0; i <= last; ++i) data += hex4Swapped(cells[static_cast<std::size_t>(i)]);
+  std::int32_t address = startAddress;
+  for (std::size_t at = 0; at < data.size(); at += kRecordDataCharacters) {
+    const std::string chunk = data.substr(at, kRecordDataCharacters);
+    appendRecord(out, hex2(static_cast<std::int32_t>(chunk.size() / 2)) + hex4(address) + "00" + chunk);
+    address += static_cast<std::int32_t>(kRecordDataCharacters / 2);
+  }
+}
+
+std::string extendedLinearAddressRecord(std::int32_t byteAddress) {
+  return "02000004" + hex4(byteAddress / 65536);
+}
+
+}  // namespace
+
+std::string hexFileText(const MemoryBuffer& buffer) {
+  std::string out;
+  const std::int32_t lastWord = lastProgrammed(buffer.flash, flashWordsInUse(buffer), kErasedFlashWord);
+  appendDataRecords(out, buffer.flash, lastWord, 0);
+
+  appendRecord(out, extendedLinearAddressRecord(kConfigByteAddress));
+  appendRecord(out, "04" + hex4(kConfigByteAddress % 65536) + "00" + hex4Swapped(buffer.config[1]) +
+                        hex4Swapped(buffer.config[2]));
+
+  const std::int32_t lastByte = lastProgrammed(buffer.eeprom, eepromBytesInUse(buffer), kErasedEepromByte);
+  if (lastByte >= 0) {
+    appendRecord(out, extendedLinearAddressRecord(kEepromByteAddress));
+    appendDataRecords(out, buffer.eeprom, lastByte, kEepromByteAddress % 65536);
+  }
+  appendRecord(out, "00000001");
+  return out;
+}
+
+bool hexLayoutHolds(const MemoryBuffer& buffer) {
+  return lastProgrammed(buffer.flash, flashWordsInUse(buffer), kErasedFlashWord) <= kHighestFlashWord &&
+         lastProgrammed(buffer.eeprom, eepromBytesInUse(buffer), kErasedEepromByte) <= kHighestEepromByte;
+}
+
+FileWriteResult writeHexFile(const std::string& path, const MemoryBuffer& buffer) {
+  if (!hexLayoutHolds(buffer))
+    return FileWriteResult{false, "The buffer holds FLASH data above word address 7FFFh or EEPROM data above "
+                                  "address FFFh, which Intel HEX files of this layout cannot hold"};
+  return ReplaceFileContents(path, hexFileText(buffer));
+}
+
+}  // namespace halvren

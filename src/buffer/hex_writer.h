@@ -1,0 +1,24 @@
+#pragma once
+// The Intel HEX writer: the whole buffer as a HEX file the reader accepts. FLASH records
+// from byte address 0 up to the last non-erased word, the configuration words at byte
+// address 1000Eh, the EEPROM records from 1E000h up to the last non-erased byte, the
+// end-of-file record; 16-byte records, words low byte first, CR LF line ends.
+#include <string>
+
+#include "buffer/file_contents.h"
+#include "buffer/memory_buffer.h"
+
+namespace halvren {
+
+// The file's text. Only meaningful when hexLayoutHolds(buffer).
+std::string hexFileText(const MemoryBuffer& buffer);
+
+// False when data lies where 16-bit record addresses cannot reach: a non-erased FLASH
+// word above 7FFFh or a non-erased EEPROM byte above FFFh. No PIC16 model has such memory.
+bool hexLayoutHolds(const MemoryBuffer& buffer);
+
+// Writes the buffer to the file at path (see ReplaceFileContents: an existing file is
+// replaced only by a complete new one). The reason names the failure.
+FileWriteResult writeHexFile(const std::string& path, const MemoryBuffer& buffer);
+
+}  // namespace halvren
