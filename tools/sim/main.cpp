@@ -1,2 +1,194 @@
-// halvren-sim: stands in for the programmer hardware and one chip.
-int main() { return 0; }
+// halvren-sim: stands in for the programmer hardware and one chip behind a serial line.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "chip.h"
+#include "chip_hex.h"
+#include "part_table.h"
+#include "programmer.h"
+#include "serial_endpoint.h"
+#include "sim_options.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+void OnStopSignal(int) { gStop = 1; }
+
+using Clock = std::chrono::steady_clock;
+
+class Simulator {
+ public:
+  Simulator(const halvren::sim::SimOptions& options, halvren::sim::Chip& chip, int fd)
+      : options_(options), chip_(chip), programmer_(chip), fd_(fd), start_(Clock::now()) {
+    if (options.trace) {
+      programmer_.setTrace([this](const std::string& line) { trace(line); });
+      chip_.setTrace([this](const std::string& line) { trace("    chip: " + line); });
+    }
+    if (options.baud > 0) byteTime_ = 10.0 / static_cast<double>(options.baud);
+  }
+
+  // Serves the line until a stop signal or an unrecoverable error; returns the exit code.
+  int run() {
+    std::uint8_t buffer[256];
+    while (!gStop) {
+      pollfd watch{fd_, POLLIN, 0};
+      const int ready = poll(&watch, 1, 100);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        std::perror("halvren-sim: poll");
+        return 1;
+      }
+      if (ready == 0) continue;
+      if (!(watch.revents & POLLIN)) {
+        if (!options_.portPath.empty()) {
+          std::cerr << "halvren-sim: " << options_.portPath << " hung up\n";
+          return 1;
+        }
+        // A pseudo-terminal reports a hang-up while nobody has the device end open.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
+      const ssize_t count = read(fd_, buffer, sizeof buffer);
+      if (count < 0) {
+        if (errno == EINTR || errno == EAGAIN || errno == EIO) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          continue;
+        }
+        std::perror("halvren-sim: read");
+        return 1;
+      }
+      const double readAt = now();
+      for (ssize_t i = 0; i < count && !gStop; ++i) handle(buffer[i], readAt);
+    }
+    return 0;
+  }
+
+  double now() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+ private:
+  void trace(const std::string& line) const {
+    std::fprintf(stderr, "%10.3f  %s\n", now() * 1000.0, line.c_str());
+  }
+
+  void sleepUntil(double when) const {
+    const double wait = when - now();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+
+  void handle(std::uint8_t byte, double readAt) {
+    if (byteTime_ > 0) {
+      // The byte has finished arriving one byte time after the line was free.
+      rxFree_ = std::max(readAt, rxFree_) + byteTime_;
+      sleepUntil(rxFree_);
+    }
+    ++received_;
+    if (options_.loseRequestByte > 0 && received_ % options_.loseRequestByte == 0) {
+      if (options_.trace) trace("lost received byte " + std::to_string(byte));
+      return;
+    }
+    if (options_.stopAfter > 0 && programmer_.requests() >= options_.stopAfter) {
+      if (options_.trace) trace("silent: ignoring byte " + std::to_string(byte));
+      return;
+    }
+    const std::vector<std::uint8_t> answer = programmer_.receive(byte, now());
+    if (answer.empty()) return;
+    if (options_.latencyUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(options_.latencyUs));
+    for (std::uint8_t out : answer) send(out);
+  }
+
+  void send(std::uint8_t byte) {
+    ++sent_;
+    if (options_.loseAnswerByte > 0 && sent_ % options_.loseAnswerByte == 0) {
+      if (options_.trace) trace("lost answer byte " + std::to_string(byte));
+      return;
+    }
+    if (byteTime_ > 0) {
+      txFree_ = std::max(now(), txFree_) + byteTime_;
+      sleepUntil(txFree_);
+    }
+    while (write(fd_, &byte, 1) < 0) {
+      if (errno != EINTR && errno != EAGAIN) return;
+    }
+  }
+
+  const halvren::sim::SimOptions& options_;
+  halvren::sim::Chip& chip_;
+  halvren::sim::Programmer programmer_;
+  int fd_;
+  Clock::time_point start_;
+  double byteTime_ = 0;
+  double rxFree_ = 0;
+  double txFree_ = 0;
+  long received_ = 0;
+  long sent_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace halvren::sim;
+  const ParsedOptions parsed = ParseSimOptions(argc, argv);
+  if (!parsed.ok) {
+    std::cerr << "halvren-sim: " << parsed.error << "\n\n" << SimUsage();
+    return 2;
+  }
+  const SimOptions& options = parsed.options;
+  if (options.help) {
+    std::cout << SimUsage();
+    return 0;
+  }
+  if (options.listParts) {
+    for (const PartInfo& part : AllParts()) {
+      std::cout << part.name << "  FLASH " << part.flashWords << " words, EEPROM " << part.eepromBytes
+                << " bytes, " << part.latches << " write latches\n";
+    }
+    return 0;
+  }
+
+  Chip chip(*FindPart(options.part));
+  if (!options.preloadPath.empty()) {
+    const HexResult loaded = LoadHexFile(options.preloadPath, chip);
+    if (!loaded.ok) {
+      std::cerr << "halvren-sim: " << loaded.error << "\n";
+      return 1;
+    }
+  }
+
+  SerialEndpoint endpoint = options.portPath.empty() ? OpenPseudoTerminal()
+                                                     : OpenSerialDevice(options.portPath, options.baud);
+  if (endpoint.fd < 0) {
+    std::cerr << "halvren-sim: " << endpoint.error << "\n";
+    return 1;
+  }
+
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::cout << endpoint.path << std::endl;
+  Simulator simulator(options, chip, endpoint.fd);
+  const int status = simulator.run();
+
+  chip.settle(simulator.now());
+  if (!options.dumpPath.empty() && !DumpHexFile(options.dumpPath, chip)) {
+    std::cerr << "halvren-sim: cannot write " << options.dumpPath << "\n";
+    CloseEndpoint(endpoint);
+    return 1;
+  }
+  CloseEndpoint(endpoint);
+  return status;
+}

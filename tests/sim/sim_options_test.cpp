@@ -1,0 +1,47 @@
+// The simulator's command line.
+#include "sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace halvren::sim {
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "halvren-sim");
+  return ParseSimOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(SimOptions, ReadsEveryOptionAndNormalisesThePartName) {
+  const ParsedOptions p = Parse({"--part", "pic16lf1939", "--preload", "a.hex", "--dump", "b.hex", "--attach", "16",
+                                 "--baud", "9600", "--latency-us", "250", "--stop-after", "40",
+                                 "--lose-request-byte", "7", "--lose-answer-byte", "9", "--trace"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.part, "PIC16LF1939");
+  EXPECT_EQ(p.options.preloadPath, "a.hex");
+  EXPECT_EQ(p.options.dumpPath, "b.hex");
+  EXPECT_EQ(p.options.attachCom, 16);
+  EXPECT_EQ(p.options.baud, 9600);
+  EXPECT_EQ(p.options.latencyUs, 250);
+  EXPECT_EQ(p.options.stopAfter, 40);
+  EXPECT_EQ(p.options.loseRequestByte, 7);
+  EXPECT_EQ(p.options.loseAnswerByte, 9);
+  EXPECT_TRUE(p.options.trace);
+}
+
+TEST(SimOptions, RefusesBadValues) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--part", "PIC16F84A"}, {"--part"},           {"--attach", "0"},      {"--attach", "17"},
+      {"--baud", "9600x"},     {"--baud", "-1"},     {"--stop-after", "0"},  {"--lose-answer-byte", ""},
+      {"--bogus"},             {"--attach", "3", "--port", "/dev/ttyS0"},
+  };
+  for (const auto& args : bad) {
+    const ParsedOptions p = Parse(args);
+    EXPECT_FALSE(p.ok) << args[0];
+    EXPECT_FALSE(p.error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace halvren::sim

@@ -1,0 +1,32 @@
+#pragma once
+// Starts halvren-sim as a child process, reads the device path it prints, and stops it
+// with SIGTERM (so that it writes its dump) when the test is done with it.
+#include <string>
+#include <vector>
+
+namespace halvren::test {
+
+class SimProcess {
+ public:
+  // Starts the simulator with the given options; ok() tells whether it came up.
+  explicit SimProcess(const std::vector<std::string>& options);
+  ~SimProcess();
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+
+  bool ok() const { return !devicePath_.empty(); }
+  const std::string& devicePath() const { return devicePath_; }
+  // Sends SIGTERM and waits; returns the exit status (-1 when it did not exit normally).
+  int stop();
+
+ private:
+  int pid_ = -1;
+  std::string devicePath_;
+};
+
+// Opens a serial device in raw mode for the tests' own byte exchanges; -1 on failure.
+int OpenRawDevice(const std::string& path);
+// Reads up to `count` bytes, waiting at most `timeoutMs` for each.
+std::vector<unsigned char> ReadBytes(int fd, std::size_t count, int timeoutMs);
+
+}  // namespace halvren::test

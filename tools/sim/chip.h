@@ -1,0 +1,141 @@
+#pragma once
+// One PIC12F1xxx/PIC16F1xxx chip in Program/Verify mode as the programmer's ICSP lines
+// see it: the address counter, the write latches, program memory, configuration space
+// and data EEPROM, with the internally timed writes and erases taking their time.
+//
+// Time is passed in by the caller (seconds on a monotonic clock), so tests can drive
+// the chip with exact times and the simulator with the real clock.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "part_table.h"
+
+namespace halvren::sim {
+
+// ICSP command codes (6-bit; the top bit of the six is not decoded).
+enum Command : int {
+  kLoadConfiguration = 0x00,
+  kLoadDataProgram = 0x02,
+  kLoadDataData = 0x03,
+  kReadDataProgram = 0x04,
+  kReadDataData = 0x05,
+  kIncrementAddress = 0x06,
+  kBeginInternallyTimed = 0x08,
+  kBulkEraseProgram = 0x09,
+  kEndExternallyTimed = 0x0A,
+  kBulkEraseData = 0x0B,
+  kRowEraseProgram = 0x11,
+  kResetAddress = 0x16,
+  kBeginExternallyTimed = 0x18,
+};
+
+// Timings in seconds: the maxima of the fact sheet's table, since a chip may take that
+// long; a command that comes earlier finds the write unfinished.
+struct ChipTimings {
+  double programRow = 0.0025;   // TPINT, program memory
+  double programConfig = 0.005; // TPINT, configuration words and user IDs
+  double programEeprom = 0.005; // TPINT, data EEPROM
+  double bulkErase = 0.005;     // TERAB
+  double rowErase = 0.0025;     // TERAR
+  double externalMin = 0.001;   // TPEXT minimum
+  // TDIS after End Externally Timed: 100 us in DS41439A, 300 us in the later revisions
+  // cited for the other families; the longer one is used for all.
+  double dischargeAfterExternal = 0.0003;
+};
+
+class Chip {
+ public:
+  explicit Chip(const PartInfo& part, ChipTimings timings = {});
+
+  // Voltages on (either order enters Program/Verify mode) and off.
+  void powerOn(double now);
+  void powerOff(double now);
+  bool powered() const { return powered_; }
+
+  // A 6-bit command clocked in. Load commands wait for their data word, read commands
+  // for the word read; any other command acts at once.
+  void command(int code, double now);
+  // The 14-bit data word of the preceding load command.
+  void dataWord(std::uint16_t word, double now);
+  // Clocks the data of the preceding read command out: 14 bits for program memory or
+  // configuration space, 8 for the EEPROM. 0 when no read command is waiting for it.
+  std::uint16_t readWord(double now);
+  // Completes an internally timed operation whose time has passed (before a dump).
+  void settle(double now);
+
+  // Direct access for preloading and dumping.
+  const PartInfo& part() const { return part_; }
+  std::uint16_t flashWord(int address) const { return flash_.at(static_cast<std::size_t>(address)); }
+  void setFlashWord(int address, std::uint16_t value) { flash_.at(static_cast<std::size_t>(address)) = value & 0x3FFF; }
+  // Configuration space word 8000h + offset (offset 0..1FFh).
+  std::uint16_t configWord(int offset) const { return config_.at(static_cast<std::size_t>(offset)); }
+  // Stores a user ID or configuration word as programming would; other offsets are
+  // left alone (device ID, calibration). Returns whether the offset is writable.
+  bool setConfigWord(int offset, std::uint16_t value);
+  std::uint8_t eepromByte(int address) const { return eeprom_.at(static_cast<std::size_t>(address)); }
+  void setEepromByte(int address, std::uint8_t value) { eeprom_.at(static_cast<std::size_t>(address)) = value; }
+  std::uint16_t address() const { return pc_; }
+
+  // Writes and erases whose time was cut short (and so left memory as it was).
+  int spoiledOperations() const { return spoiled_; }
+  // Receives one line per notable event (spoiled write, ignored command, ...).
+  void setTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
+
+ private:
+  enum class Waiting { None, LoadConfiguration, LoadProgram, LoadData, ReadProgram, ReadData };
+  enum class LoadKind { None, Program, Data };
+  // An internally timed operation: its effect lands only if nothing reaches the chip
+  // before `due`.
+  struct Pending {
+    bool active = false;
+    double due = 0;
+    double duration = 0;
+    std::string what;
+    std::function<void()> effect;
+  };
+  // An externally timed write: lands at End Externally Timed if the pulse was long enough.
+  struct External {
+    bool active = false;
+    double started = 0;
+    std::string what;
+    std::function<void()> effect;
+  };
+
+  bool codeProtected() const { return (config_[7] & 0x0080) == 0; }
+  bool dataProtected() const { return (config_[7] & 0x0100) == 0; }
+  bool hasEeprom() const { return part_.eepromBytes > 0; }
+  int eepromIndex() const;  // EEPROM byte the address counter selects, -1 when none
+  // Resolves a pending operation at a chip event: lands it when its time has passed,
+  // spoils it otherwise.
+  void interrupt(double now, const char* cause);
+  void startTimed(double now, double duration, std::string what, std::function<void()> effect);
+  void beginInternallyTimed(double now);
+  void beginExternallyTimed(double now);
+  void endExternallyTimed(double now);
+  void bulkEraseProgram(double now);
+  void bulkEraseData(double now);
+  void rowErase(double now);
+  void resetLatches();
+  void note(const std::string& text) const;
+
+  PartInfo part_;
+  ChipTimings timings_;
+  bool powered_ = false;
+  std::uint16_t pc_ = 0;
+  Waiting waiting_ = Waiting::None;
+  LoadKind loaded_ = LoadKind::None;
+  std::vector<std::uint16_t> latches_;
+  std::uint16_t configLatch_ = 0x3FFF;
+  std::uint8_t dataLatch_ = 0xFF;
+  std::vector<std::uint16_t> flash_;
+  std::vector<std::uint16_t> config_;  // 8000h..81FFh
+  std::vector<std::uint8_t> eeprom_;
+  Pending pending_;
+  External external_;
+  int spoiled_ = 0;
+  std::function<void(const std::string&)> trace_;
+};
+
+}  // namespace halvren::sim

@@ -1,0 +1,29 @@
+#pragma once
+// Intel HEX in and out of the simulated chip, with the PIC16F1xxx word map: byte
+// address = 2 x word address, words LSB first; program memory from word 0, user IDs at
+// 8000h-8003h, configuration words at 8007h/8008h, EEPROM bytes at F000h (high byte 0).
+// This is the simulator's own reader and writer, independent of the application's.
+#include <string>
+
+#include "chip.h"
+
+namespace halvren::sim {
+
+struct HexResult {
+  bool ok = false;
+  std::string error;  // what was wrong, with the line number
+};
+
+// Stores every word of the HEX text in the chip. Fails on a malformed record and on a
+// word the part does not have (beyond its program memory or EEPROM, a read-only word).
+HexResult LoadHexText(const std::string& text, Chip& chip);
+HexResult LoadHexFile(const std::string& path, Chip& chip);
+
+// The chip as HEX text: program memory, user IDs, both configuration words and the
+// EEPROM; 16-byte records, all-erased records of program memory and EEPROM left out.
+std::string DumpHexText(const Chip& chip);
+// Writes the dump beside `path` and renames it over `path`, so a reader never sees half
+// a file. Returns false when it cannot be written.
+bool DumpHexFile(const std::string& path, const Chip& chip);
+
+}  // namespace halvren::sim

@@ -1,0 +1,29 @@
+#pragma once
+// The simulator's own table of PIC12F1xxx/PIC16F1xxx parts, typed from the programming
+// fact sheet. It is deliberately independent of halvrendevices.txt, so that a wrong
+// size, latch count or timing in the device database fails a test instead of being
+// mirrored here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace halvren::sim {
+
+struct PartInfo {
+  const char* name;            // e.g. "PIC16F1827", "PIC16LF1827"
+  int flashWords;              // implemented program memory, a power of two
+  int eepromBytes;             // 0: no data EEPROM and no data-memory commands
+  int latches;                 // write latches: words one Begin Programming writes
+  int eraseRowWords;           // words one Row Erase clears
+  std::uint16_t deviceId;      // word at 8006h (revision bits included)
+  std::uint16_t revisionWord;  // word at 8005h (parts whose 8006h holds no revision), else 0
+  std::uint16_t config2Ones;   // CONFIG2 bits that are unimplemented/reserved and read 1
+};
+
+// Finds a part by name, case-insensitively; nullptr when unknown.
+const PartInfo* FindPart(const std::string& name);
+
+// Every part the simulator knows, in table order.
+const std::vector<PartInfo>& AllParts();
+
+}  // namespace halvren::sim

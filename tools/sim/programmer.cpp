@@ -1,0 +1,100 @@
+#include "programmer.h"
+
+#include <cstdio>
+
+namespace halvren::sim {
+namespace {
+
+constexpr std::uint8_t kNext = 100;
+constexpr std::uint8_t kPowerOnVddFirst = 101;
+constexpr std::uint8_t kPowerOnVppFirst = 102;
+constexpr std::uint8_t kPowerOff = 103;
+constexpr std::uint8_t kCommand = 104;
+constexpr std::uint8_t kWord = 105;
+constexpr std::uint8_t kReadWord = 106;
+
+std::string Format(const char* format, unsigned a, unsigned b = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+}  // namespace
+
+std::string CommandName(int code) {
+  switch (code & 0x1F) {
+    case kLoadConfiguration: return "Load Configuration";
+    case kLoadDataProgram: return "Load Data For Program Memory";
+    case kLoadDataData: return "Load Data For Data Memory";
+    case kReadDataProgram: return "Read Data From Program Memory";
+    case kReadDataData: return "Read Data From Data Memory";
+    case kIncrementAddress: return "Increment Address";
+    case kBeginInternallyTimed: return "Begin Internally Timed Programming";
+    case kBulkEraseProgram: return "Bulk Erase Program Memory";
+    case kEndExternallyTimed: return "End Externally Timed Programming";
+    case kBulkEraseData: return "Bulk Erase Data Memory";
+    case kRowEraseProgram: return "Row Erase Program Memory";
+    case kResetAddress: return "Reset Address";
+    case kBeginExternallyTimed: return "Begin Externally Timed Programming";
+    default: return "unknown command";
+  }
+}
+
+void Programmer::trace(const std::string& text) const {
+  if (trace_) trace_(text);
+}
+
+std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
+  switch (expect_) {
+    case Expect::CommandCode:
+      expect_ = Expect::Request;
+      ++requests_;
+      trace(Format("104 %02Xh  ", byte) + CommandName(byte) + Format(" (address %04Xh)", chip_.address()));
+      chip_.command(byte, now);
+      return {kCommand};
+    case Expect::WordLow:
+      low_ = byte;
+      expect_ = Expect::WordHigh;
+      return {};
+    case Expect::WordHigh: {
+      expect_ = Expect::Request;
+      ++requests_;
+      const unsigned word = low_ | (static_cast<unsigned>(byte) << 8);
+      trace(Format("105 %04Xh data word", word));
+      // The firmware clocks 14 data bits between the start and stop bits.
+      chip_.dataWord(static_cast<std::uint16_t>(word & 0x3FFF), now);
+      return {kWord};
+    }
+    case Expect::Request: break;
+  }
+  switch (byte) {
+    case kNext:
+      ++requests_;
+      trace("100 next");
+      return {kNext};
+    case kPowerOnVddFirst:
+    case kPowerOnVppFirst:
+      ++requests_;
+      trace(byte == kPowerOnVddFirst ? "101 power on, Vdd before Vpp" : "102 power on, Vpp before Vdd");
+      chip_.powerOn(now);
+      return {byte};
+    case kPowerOff:
+      ++requests_;
+      trace("103 power off");
+      chip_.powerOff(now);
+      return {kPowerOff};
+    case kCommand: expect_ = Expect::CommandCode; return {};
+    case kWord: expect_ = Expect::WordLow; return {};
+    case kReadWord: {
+      ++requests_;
+      const std::uint16_t word = chip_.readWord(now);
+      trace(Format("106 read word -> %04Xh", word));
+      return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), kReadWord};
+    }
+    default:
+      trace(Format("byte %u is not a request; no answer", byte));
+      return {};
+  }
+}
+
+}  // namespace halvren::sim

@@ -1,0 +1,101 @@
+#include "sim_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "part_table.h"
+
+namespace halvren::sim {
+namespace {
+
+bool ReadCount(const std::string& text, long minimum, long maximum, long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long parsed = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+std::string SimUsage() {
+  return "Usage: halvren-sim [options]\n"
+         "Stands in for the Tarvane Halvren serial programmer with one PIC12F1xxx/PIC16F1xxx chip.\n"
+         "Opens a pseudo-terminal and prints the path of its device end on the first line of\n"
+         "standard output; runs until SIGINT or SIGTERM.\n"
+         "\n"
+         "  --part NAME             chip in the socket (default PIC16F1827); --list-parts shows all\n"
+         "  --preload FILE.hex      load the chip from an Intel HEX file first\n"
+         "  --dump FILE.hex         write the chip to an Intel HEX file at exit (also on SIGINT/SIGTERM)\n"
+         "  --attach N              point the application's COM N at the pseudo-terminal through the\n"
+         "                          per-user setting \"COMN Device\"; the previous value is restored at exit\n"
+         "  --port PATH             serve an existing serial device instead of a pseudo-terminal\n"
+         "  --baud RATE             emulate the wire time at RATE baud: every byte, in either\n"
+         "                          direction, takes 10 bit times\n"
+         "  --latency-us N          the firmware takes N microseconds per request before it answers\n"
+         "  --stop-after N          answer the first N requests, then stop answering altogether\n"
+         "  --lose-request-byte N   lose every Nth byte sent by the application (application -> sim)\n"
+         "  --lose-answer-byte N    lose every Nth answer byte (sim -> application)\n"
+         "  --trace                 print every request and chip event on standard error\n"
+         "  --list-parts            print the known parts and exit\n"
+         "  --help                  print this text and exit\n"
+         "\n"
+         "Writes, erases and programming waits are timed like the chip's (TPINT, TERAB): a command\n"
+         "that arrives before an internally timed operation has had its time spoils it.\n";
+}
+
+ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
+  ParsedOptions result;
+  SimOptions& o = result.options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    long number = 0;
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+    } else if (name == "--trace") {
+      o.trace = true;
+    } else if (name == "--list-parts") {
+      o.listParts = true;
+    } else if (name == "--part" && value(text)) {
+      if (!FindPart(text)) { result.error = "unknown part: " + text; return result; }
+      o.part = FindPart(text)->name;
+    } else if (name == "--preload" && value(text)) {
+      o.preloadPath = text;
+    } else if (name == "--dump" && value(text)) {
+      o.dumpPath = text;
+    } else if (name == "--port" && value(text)) {
+      o.portPath = text;
+    } else if (name == "--attach" && value(text) && ReadCount(text, 1, 16, number)) {
+      o.attachCom = static_cast<int>(number);
+    } else if (name == "--baud" && value(text) && ReadCount(text, 50, 4000000, number)) {
+      o.baud = number;
+    } else if (name == "--latency-us" && value(text) && ReadCount(text, 0, 10000000, number)) {
+      o.latencyUs = number;
+    } else if (name == "--stop-after" && value(text) && ReadCount(text, 1, 2000000000, number)) {
+      o.stopAfter = number;
+    } else if (name == "--lose-request-byte" && value(text) && ReadCount(text, 1, 2000000000, number)) {
+      o.loseRequestByte = number;
+    } else if (name == "--lose-answer-byte" && value(text) && ReadCount(text, 1, 2000000000, number)) {
+      o.loseAnswerByte = number;
+    } else {
+      result.error = "bad option or value: " + name + (text.empty() ? "" : " " + text);
+      return result;
+    }
+  }
+  if (o.attachCom != 0 && !o.portPath.empty()) {
+    result.error = "--attach points a COM number at the pseudo-terminal; it cannot go with --port";
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace halvren::sim

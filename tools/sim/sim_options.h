@@ -1,0 +1,32 @@
+#pragma once
+// Command line of halvren-sim.
+#include <string>
+
+namespace halvren::sim {
+
+struct SimOptions {
+  std::string part = "PIC16F1827";
+  std::string preloadPath;  // HEX file loaded into the chip at start
+  std::string dumpPath;     // HEX file the chip is written to at exit
+  std::string portPath;     // an existing serial device instead of a pseudo-terminal
+  int attachCom = 0;        // COM number to point at the pseudo-terminal, 0 for none
+  long baud = 0;            // wire time emulated at this rate, 0 for none
+  long latencyUs = 0;       // firmware time per request before it answers
+  long stopAfter = 0;       // answer only the first N requests, 0 for all
+  long loseRequestByte = 0; // every Nth byte from the application is lost, 0 for none
+  long loseAnswerByte = 0;  // every Nth byte to the application is lost, 0 for none
+  bool trace = false;
+  bool listParts = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  bool ok = false;
+  std::string error;
+  SimOptions options;
+};
+
+ParsedOptions ParseSimOptions(int argc, const char* const* argv);
+std::string SimUsage();
+
+}  // namespace halvren::sim
