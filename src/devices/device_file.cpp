@@ -1,6 +1,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include "devices/device_table.h"
@@ -110,9 +111,19 @@ class Loader {
   DeviceTable take() { return std::move(table_); }
 
  private:
-  std::array<SlotTable, kKindCount> slots_{};
+  std::array<SlotTable, kKindCount> slots_;  // every slot starts as empty text
   DeviceTable table_;
 };
+
+// The path is UTF-8 text, as the rest of the program keeps it.
+std::FILE* openForReading(const std::string& path) {
+#ifdef _WIN32
+  const std::u8string utf8(path.begin(), path.end());
+  return _wfopen(std::filesystem::path(utf8).c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
 
 }  // namespace
 
@@ -138,7 +149,7 @@ DeviceFileResult LoadDeviceFile(const std::string& programFolder, DeviceTable& t
   table = DeviceTable();
 
   errno = 0;
-  std::FILE* file = std::fopen(result.path.c_str(), "rb");
+  std::FILE* file = openForReading(result.path);
   if (file == nullptr) {
     result.status = DeviceFileStatus::Unreadable;
     result.reason = std::error_code(errno != 0 ? errno : ENOENT, std::generic_category()).message();

@@ -49,7 +49,8 @@ struct DeviceFileResult {
 // outside 0 to 20.
 DeviceTable ParseDeviceText(std::string_view text);
 
-// Reads programFolder + "halvrendevices.txt" into the table (emptied first).
+// Reads programFolder + "halvrendevices.txt" into the table (emptied first). The
+// folder is UTF-8 text ending with the path separator.
 DeviceFileResult LoadDeviceFile(const std::string& programFolder, DeviceTable& table);
 
 }  // namespace halvren

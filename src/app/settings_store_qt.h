@@ -1,0 +1,58 @@
+#pragma once
+// The per-user settings store "Tarvane Halvren" over QSettings.
+//
+// Where it lives:
+//   Linux:   $XDG_CONFIG_HOME/Tarvane Halvren.conf (normally ~/.config), an INI file.
+//   Windows: the registry key HKEY_CURRENT_USER\Software\Tarvane Halvren.
+//
+// Text and number values are kept apart, so a value of one kind never reads as the
+// other. In the registry the value type does that (REG_SZ text, REG_DWORD number). In
+// the INI file text values stand in [General] and numbers in [Numbers]:
+//
+//   [General]
+//   Last%20Path=/home/me/hex/
+//   COM7%20Device=/dev/pts/3
+//   [Numbers]
+//   Serial%20Port%20Number=7
+//
+// Qt writes a blank in a name as %20; a hand-written blank is read as well. A
+// hand-written text holding a comma must be in double quotes (Qt reads an unquoted
+// one as a list, which is not text and so is replaced by the default). A number
+// reads only as plain decimal digits within 32 bits. Value names must not contain
+// "/" or "\", which QSettings takes as group separators.
+//
+// Every call opens the store, acts and syncs; nothing is kept between calls, so a
+// value another program wrote in the meantime (the simulator's "COMn Device") is seen
+// at the next read. No call reports a failure: a value that cannot be read gives the
+// default, which is written back; a write that fails is lost. A damaged file does not
+// stop the program: what Qt cannot parse is skipped, and the next write rewrites the
+// file from what was readable plus the defaults.
+//
+// Usable from any program with a QCoreApplication (or none): no window is involved.
+#include <QString>
+
+#include "platform/settings_store.h"
+
+namespace halvren {
+
+inline constexpr char kSettingsStoreName[] = "Tarvane Halvren";
+
+// Texts longer than this read as missing.
+inline constexpr int kMaxSettingTextLength = 254;
+
+class QtSettingsStore : public SettingsStore {
+ public:
+  // Creates the store when it does not exist (an empty file, or the registry key);
+  // an existing store is left untouched.
+  void EnsureSettingsKey();
+
+  std::string ReadTextSetting(const std::string& name, const std::string& defaultText) override;
+  std::int32_t ReadNumberSetting(const std::string& name, std::int32_t defaultValue) override;
+  void WriteTextSetting(const std::string& name, const std::string& text) override;
+  void WriteNumberSetting(const std::string& name, std::int32_t value) override;
+
+  // The file (or registry path) the store lives in, for messages and documentation.
+  static QString location();
+};
+
+}  // namespace halvren
