@@ -9,12 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "support/test_paths.h"
 
 namespace halvren::test {
 
-SimProcess::SimProcess(const std::vector<std::string>& options) {
+SimProcess::SimProcess(const std::vector<std::string>& options, const std::vector<std::string>& environment) {
   int out[2];
   if (pipe(out) != 0) return;
   std::vector<std::string> args = {simulatorPath()};
@@ -22,8 +23,10 @@ SimProcess::SimProcess(const std::vector<std::string>& options) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<std::string> entries = environment;
   pid_ = fork();
   if (pid_ == 0) {
+    for (std::string& entry : entries) putenv(entry.data());
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);

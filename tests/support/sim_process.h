@@ -8,8 +8,9 @@ namespace halvren::test {
 
 class SimProcess {
  public:
-  // Starts the simulator with the given options; ok() tells whether it came up.
-  explicit SimProcess(const std::vector<std::string>& options);
+  // Starts the simulator with the given options and extra environment entries
+  // ("NAME=value"); ok() tells whether it came up.
+  explicit SimProcess(const std::vector<std::string>& options, const std::vector<std::string>& environment = {});
   ~SimProcess();
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;

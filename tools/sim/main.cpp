@@ -14,6 +14,7 @@
 #include "chip.h"
 #include "chip_hex.h"
 #include "part_table.h"
+#include "port_attach.h"
 #include "programmer.h"
 #include "serial_endpoint.h"
 #include "sim_options.h"
@@ -179,10 +180,14 @@ int main(int argc, char** argv) {
   sigaction(SIGHUP, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  PortAttachment attachment;
+  if (options.attachCom > 0) attachment.attach(options.attachCom, endpoint.path);
+
   std::cout << endpoint.path << std::endl;
   Simulator simulator(options, chip, endpoint.fd);
   const int status = simulator.run();
 
+  attachment.detach();
   chip.settle(simulator.now());
   if (!options.dumpPath.empty() && !DumpHexFile(options.dumpPath, chip)) {
     std::cerr << "halvren-sim: cannot write " << options.dumpPath << "\n";

@@ -1,0 +1,36 @@
+#include "port_attach.h"
+
+#include <QSettings>
+#include <QString>
+
+#include "app/settings_store_qt.h"
+#include "platform/port_map.h"
+
+namespace halvren::sim {
+
+void PortAttachment::attach(int comNumber, const std::string& devicePath) {
+  detach();
+  QtSettingsStore store;
+  store.EnsureSettingsKey();
+  const std::string name = PortMappingSettingName(comNumber);
+  // A missing setting reads as the empty default: no mapping.
+  previous_ = store.ReadTextSetting(name, "");
+  store.WriteTextSetting(name, devicePath);
+  comNumber_ = comNumber;
+}
+
+void PortAttachment::detach() {
+  if (comNumber_ == 0) return;
+  const std::string name = PortMappingSettingName(comNumber_);
+  comNumber_ = 0;
+  if (!previous_.empty()) {
+    QtSettingsStore().WriteTextSetting(name, previous_);
+    return;
+  }
+  // The store has no removal of its own; the entry is taken out of its file directly.
+  QSettings file(QtSettingsStore::location(), QSettings::IniFormat);
+  file.remove(QString::fromStdString(name));
+  file.sync();
+}
+
+}  // namespace halvren::sim
