@@ -90,6 +90,16 @@ TEST_F(QtSettingsStoreTest, FirstRunStoresEveryDefaultAskedFor) {
   EXPECT_FALSE(valueOnDisk("Serial Port Number").isValid());
 }
 
+TEST_F(QtSettingsStoreTest, MissingConfigurationFolderIsCreated) {
+  const QString folder = home_.filePath(QStringLiteral("not/there/yet"));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+  EXPECT_EQ(store.ReadTextSetting("Color Theme", "Original Lite"), "Original Lite");
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Tarvane Halvren.conf")));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home_.filePath(QStringLiteral("other/folder")));
+  store.EnsureSettingsKey();
+  EXPECT_TRUE(QFile::exists(home_.filePath(QStringLiteral("other/folder/Tarvane Halvren.conf"))));
+}
+
 TEST_F(QtSettingsStoreTest, TextsAndNumbersReadBackAsWritten) {
   const std::string texts[] = {
       "", "plain", "/home/me/My HEX files/", "C:\\Users\\me\\hex\\", "a, b; c = d # e",
