@@ -124,4 +124,11 @@ void QtSettingsStore::WriteNumberSetting(const std::string& name, std::int32_t v
   storeNumber(*openStore(), name, value);
 }
 
+void QtSettingsStore::RemoveSetting(const std::string& name) {
+  const std::unique_ptr<QSettings> settings = openStore();
+  settings->remove(textKey(name));
+  settings->remove(numberKey(name));
+  settings->sync();
+}
+
 }  // namespace halvren

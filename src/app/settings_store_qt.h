@@ -51,6 +51,10 @@ class QtSettingsStore : public SettingsStore {
   void WriteTextSetting(const std::string& name, const std::string& text) override;
   void WriteNumberSetting(const std::string& name, std::int32_t value) override;
 
+  // Removes the value of that name, of either kind (for tools that undo their own
+  // entry, such as the simulator's COM mapping).
+  void RemoveSetting(const std::string& name);
+
   // The file (or registry path) the store lives in, for messages and documentation.
   static QString location();
 };

@@ -148,6 +148,17 @@ TEST_F(QtSettingsStoreTest, KindsAreKeptApart) {
   EXPECT_FALSE(valueOnDisk("Numbers/Color Theme").isValid());
 }
 
+TEST_F(QtSettingsStoreTest, RemoveSettingTakesOutEitherKind) {
+  store.WriteTextSetting("COM7 Device", "/dev/pts/3");
+  store.WriteNumberSetting("Serial Port Number", 7);
+  store.WriteTextSetting("Color Theme", "Dark");
+  store.RemoveSetting("COM7 Device");
+  store.RemoveSetting("Serial Port Number");
+  EXPECT_FALSE(valueOnDisk("COM7 Device").isValid());
+  EXPECT_FALSE(valueOnDisk("Numbers/Serial Port Number").isValid());
+  EXPECT_EQ(valueOnDisk("Color Theme").toString(), "Dark");
+}
+
 TEST_F(QtSettingsStoreTest, HandWrittenValues) {
   writeStoreFile(
       "[General]\n"
