@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QString>
@@ -30,7 +30,10 @@ std::optional<int> ReportDeviceFileFailure(const DeviceFileResult& result, std::
   }
   const std::string text = DeviceFileFailureText(result);
   errors << kAppTitle << ": " << text << std::endl;
-  QMessageBox::critical(nullptr, QString::fromUtf8(kAppTitle), QString::fromStdString(text));
+  // A dialog needs a widget application; a console-only caller has the error stream.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    QMessageBox::critical(nullptr, QString::fromUtf8(kAppTitle), QString::fromStdString(text));
+  }
   return 1;
 }
 

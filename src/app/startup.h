@@ -22,7 +22,8 @@ std::string DeviceFileFailureText(const DeviceFileResult& result);
 
 // What start-up does with the device file's outcome. Loaded: nothing, start-up goes
 // on (nullopt). NoModels: ends silently, exit code 0. Unreadable: the failure text
-// goes to `errors` (standard error) and into a modal error dialog, exit code 1.
+// goes to `errors` (standard error) and, in a widget application, into a modal error
+// dialog; exit code 1.
 std::optional<int> ReportDeviceFileFailure(const DeviceFileResult& result, std::ostream& errors);
 
 }  // namespace halvren

@@ -14,33 +14,60 @@
 namespace halvren {
 namespace {
 
-// Runs the probe copied into `folder` and gives the lines it printed.
-QStringList runProbeFrom(const QString& folder) {
+struct ProbeRun {
+  QStringList lines;  // standard output
+  QString errors;     // standard error
+  int exitCode = -1;
+};
+
+// Runs the probe copied into `folder`.
+ProbeRun runProbeFrom(const QString& folder) {
+  ProbeRun run;
   const QString probe = folder + QStringLiteral("/instance_probe");
-  if (!QFile::exists(probe) && !QFile::copy(QStringLiteral(HALVREN_INSTANCE_PROBE_PATH), probe)) return {};
+  if (!QFile::exists(probe) && !QFile::copy(QStringLiteral(HALVREN_INSTANCE_PROBE_PATH), probe)) return run;
   QProcess process;
   process.start(probe, {QStringLiteral("folder")});
-  if (!process.waitForFinished(20000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) return run;
+  run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  run.errors = QString::fromUtf8(process.readAllStandardError());
+  run.exitCode = process.exitCode();
+  return run;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
 }
 
 TEST(ProgramFolder, KeepsTheCaseOfTheFolderAndFindsTheDeviceFile) {
   QTemporaryDir root;
   const QString folder = root.filePath(QStringLiteral("Mixed Case/Halvren PROBE"));
   ASSERT_TRUE(QDir().mkpath(folder));
+  const QString deviceFile = folder + QStringLiteral("/halvrendevices.txt");
 
-  QStringList lines = runProbeFrom(folder);
-  ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
-  EXPECT_EQ(lines[0].toStdString(), (folder + "/").toStdString());
-  EXPECT_EQ(lines[1].toStdString(), ("unreadable " + folder + "/halvrendevices.txt").toStdString());
+  // No device file: the path looked for and the reason on standard error, exit code 1.
+  ProbeRun run = runProbeFrom(folder);
+  ASSERT_EQ(run.lines.size(), 2) << run.lines.join('|').toStdString();
+  EXPECT_EQ(run.lines[0].toStdString(), (folder + "/").toStdString());
+  EXPECT_EQ(run.lines[1].toStdString(), ("unreadable " + deviceFile).toStdString());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.errors.contains(deviceFile)) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.contains(QStringLiteral("No such file or directory"))) << run.errors.toStdString();
 
-  QFile devices(folder + QStringLiteral("/halvrendevices.txt"));
-  ASSERT_TRUE(devices.open(QIODevice::WriteOnly));
-  devices.write("model: PIC16F1827\r\nmodel: PIC16F1847\r\n");
-  devices.close();
-  lines = runProbeFrom(folder);
-  ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
-  EXPECT_EQ(lines[1].toStdString(), "loaded 2");
+  // Only comments: ends silently with exit code 0.
+  writeFile(deviceFile, "; nothing here\r\n");
+  run = runProbeFrom(folder);
+  ASSERT_EQ(run.lines.size(), 2);
+  EXPECT_EQ(run.lines[1].toStdString(), "no models");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.errors.toStdString(), "");
+
+  writeFile(deviceFile, "model: PIC16F1827\r\nmodel: PIC16F1847\r\n");
+  run = runProbeFrom(folder);
+  ASSERT_EQ(run.lines.size(), 2) << run.lines.join('|').toStdString();
+  EXPECT_EQ(run.lines[1].toStdString(), "loaded 2");
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 // Answers every message box that opens and records what it said.

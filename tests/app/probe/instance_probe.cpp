@@ -3,7 +3,9 @@
 //                                  holds it until standard input closes or the time is
 //                                  up, or prints "already running" and exits with 3.
 //   instance_probe folder          prints ProgramFolder() and what loading the device
-//                                  file beside the probe gave.
+//                                  file beside the probe gave, and ends as start-up
+//                                  does when the file is unusable (no dialog: no
+//                                  widget application).
 #include <poll.h>
 #include <unistd.h>
 
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     if (result.status == halvren::DeviceFileStatus::Loaded) std::cout << "loaded " << table.count() << std::endl;
     else if (result.status == halvren::DeviceFileStatus::NoModels) std::cout << "no models" << std::endl;
     else std::cout << "unreadable " << result.path << std::endl;
-    return 0;
+    return halvren::ReportDeviceFileFailure(result, std::cerr).value_or(0);
   }
   std::cerr << "usage: instance_probe hold [seconds] | folder" << std::endl;
   return 2;
