@@ -1,0 +1,115 @@
+#include "test_images.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "chip_hex.h"
+
+namespace halvren::e2e {
+
+ModelParts PartsForModel(const std::string& modelName) {
+  ModelParts parts;
+  parts.name = modelName;
+  std::string plain = modelName;
+  const std::size_t mark = plain.find("(L)");
+  if (mark != std::string::npos) plain.erase(mark, 3);
+  parts.simPart = plain;
+  std::string processor = plain.substr(3);  // drop "PIC"
+  for (char& c : processor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  parts.processor = processor;
+  return parts;
+}
+
+int RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  return pclose(pipe);
+}
+
+std::string AssembleImage(const sim::PartInfo& part, const std::string& processor, const std::string& folder,
+                          const std::string& stem, std::string& error) {
+  const std::string asmPath = folder + "/" + stem + ".asm";
+  const std::string hexPath = folder + "/" + stem + ".hex";
+  std::ostringstream source;
+  source << "        processor " << processor << "\n"
+         << "        radix hex\n"
+         << "        org 0\n";
+  // Three full rows and part of a fourth, so a wrong row length or latch count shows.
+  unsigned value = static_cast<unsigned>(part.flashWords) * 7 + static_cast<unsigned>(part.latches);
+  const int words = part.latches * 3 + 5;
+  for (int i = 0; i < words; ++i) {
+    value = (value * 1103515245u + 12345u) & 0x7FFFFFFFu;
+    source << "        dw 0x" << std::hex << ((value >> 8) % 0x3FFF) << std::dec << "\n";
+  }
+  // A word in the middle and the last word: a wrong memory size shows.
+  source << "        org 0x" << std::hex << part.flashWords / 2 << "\n        dw 0x2A55\n"
+         << "        org 0x" << part.flashWords - 1 << "\n        dw 0x0123\n" << std::dec
+         << "        __config 0x8007, 0x3FE4\n"
+         << "        __config 0x8008, 0x1EFF\n";
+  if (part.eepromBytes > 0) {
+    // Every EEPROM byte, written in sequence (gpasm misplaces an "org" inside the
+    // EEPROM area); some stay FFh.
+    source << "        org 0xF000\n";
+    for (int i = 0; i < part.eepromBytes; ++i) {
+      const int byte = i % 5 == 4 ? 0xFF : (i * 37 + 11) & 0xFF;
+      source << "        de 0x" << std::hex << byte << std::dec << "\n";
+    }
+  }
+  source << "        end\n";
+  std::ofstream(asmPath) << source.str();
+  std::string output;
+  const int status = RunCommand("gpasm -w 2 -o '" + hexPath + "' '" + asmPath + "'", output);
+  if (status != 0) {
+    error = "gpasm failed: " + output;
+    return {};
+  }
+  return hexPath;
+}
+
+bool ReadWithSrecCat(const std::string& hexPath, sim::Chip& chip, std::string& error) {
+  std::string output;
+  const int status = RunCommand("srec_cat '" + hexPath + "' -Intel -Output - -Intel -Output_Block_Size 16", output);
+  if (status != 0) {
+    error = "srec_cat failed: " + output;
+    return false;
+  }
+  const sim::HexResult loaded = sim::LoadHexText(output, chip);
+  if (!loaded.ok) error = "srec_cat output: " + loaded.error;
+  return loaded.ok;
+}
+
+bool SameContents(const sim::Chip& expected, const sim::Chip& actual, std::string& difference) {
+  char text[96];
+  for (int i = 0; i < expected.part().flashWords; ++i) {
+    if (expected.flashWord(i) != actual.flashWord(i)) {
+      std::snprintf(text, sizeof text, "FLASH word %04X: %04X expected, %04X found", i, expected.flashWord(i),
+                    actual.flashWord(i));
+      difference = text;
+      return false;
+    }
+  }
+  for (int offset : {7, 8}) {
+    if (expected.configWord(offset) != actual.configWord(offset)) {
+      std::snprintf(text, sizeof text, "configuration word %04X: %04X expected, %04X found", 0x8000 + offset,
+                    expected.configWord(offset), actual.configWord(offset));
+      difference = text;
+      return false;
+    }
+  }
+  for (int i = 0; i < expected.part().eepromBytes; ++i) {
+    if (expected.eepromByte(i) != actual.eepromByte(i)) {
+      std::snprintf(text, sizeof text, "EEPROM byte %02X: %02X expected, %02X found", i, expected.eepromByte(i),
+                    actual.eepromByte(i));
+      difference = text;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace halvren::e2e
