@@ -1,8 +1,5 @@
 #include "port_attach.h"
 
-#include <QSettings>
-#include <QString>
-
 #include "app/settings_store_qt.h"
 #include "platform/port_map.h"
 
@@ -27,10 +24,7 @@ void PortAttachment::detach() {
     QtSettingsStore().WriteTextSetting(name, previous_);
     return;
   }
-  // The store has no removal of its own; the entry is taken out of its file directly.
-  QSettings file(QtSettingsStore::location(), QSettings::IniFormat);
-  file.remove(QString::fromStdString(name));
-  file.sync();
+  QtSettingsStore().RemoveSetting(name);
 }
 
 }  // namespace halvren::sim
