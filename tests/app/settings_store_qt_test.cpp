@@ -1,4 +1,5 @@
 #include "app/settings_store_qt.h"
+#include "devices/model_restore.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,19 @@ TEST_F(QtSettingsStoreTest, RemoveSettingTakesOutEitherKind) {
   EXPECT_FALSE(valueOnDisk("COM7 Device").isValid());
   EXPECT_FALSE(valueOnDisk("Numbers/Serial Port Number").isValid());
   EXPECT_EQ(valueOnDisk("Color Theme").toString(), "Dark");
+}
+
+TEST_F(QtSettingsStoreTest, StoredModelOutOfRangeIsCorrectedInTheFile) {
+  const struct {
+    const char* stored;
+    int expected;
+    const char* afterwards;
+  } cases[] = {{"0", 1, "1"}, {"40", 1, "1"}, {"PIC16F1827", 1, "1"}, {"39", 39, "39"}, {"2", 2, "2"}};
+  for (const auto& c : cases) {
+    writeStoreFile(QByteArray("[General]\nMicrocontroller%20Model=") + c.stored + "\n");
+    EXPECT_EQ(RestoreModelNumber(store, 39), c.expected) << c.stored;
+    EXPECT_EQ(valueOnDisk("Microcontroller Model").toString().toStdString(), c.afterwards) << c.stored;
+  }
 }
 
 TEST_F(QtSettingsStoreTest, HandWrittenValues) {
