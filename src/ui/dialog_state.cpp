@@ -1,0 +1,10 @@
+#include "ui/dialog_state.h"
+
+namespace halvren {
+
+DialogState& AppDialogState() {
+  static DialogState state;
+  return state;
+}
+
+}  // namespace halvren

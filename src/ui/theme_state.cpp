@@ -1,0 +1,19 @@
+#include "ui/theme_state.h"
+
+namespace halvren {
+
+ThemeState& AppTheme() {
+  static ThemeState state;
+  return state;
+}
+
+void LoadTheme(ThemeState& theme, SettingsStore& store) {
+  theme.currentTheme = store.ReadTextSetting(kColorThemeSetting, kDefaultThemeName);
+  if (const ThemeEntry* entry = FindTheme(theme.currentTheme)) {
+    theme.palette = entry->palette;
+  } else if (!theme.currentTheme.empty()) {
+    theme.palette = DefaultThemePalette();
+  }
+}
+
+}  // namespace halvren
