@@ -60,8 +60,12 @@ bool readableText(const QVariant& value) {
 bool readNumber(const QVariant& value, std::int32_t& number) {
 #ifdef _WIN32
   // REG_DWORD comes back as int; a 64-bit value counts when it fits.
-  if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt) {
-    number = static_cast<std::int32_t>(value.toUInt());
+  if (value.typeId() == QMetaType::Int) {
+    number = value.toInt();
+    return true;
+  }
+  if (value.typeId() == QMetaType::UInt) {
+    number = static_cast<std::int32_t>(value.toUInt());  // the DWORD's bits, as stored
     return true;
   }
   if (value.typeId() == QMetaType::LongLong) {
