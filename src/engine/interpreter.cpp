@@ -1,0 +1,173 @@
+// The step procedure and the control instructions: power, limits, loops, page blocks, waits.
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/engine.h"
+
+namespace halvren {
+namespace {
+
+// Highest index below size whose value is not the erased one; -1 when there is none.
+std::int32_t lastProgrammed(const std::vector<std::int32_t>& cells, std::int32_t size, std::int32_t erased) {
+  const std::int32_t count = std::min<std::int32_t>(size, static_cast<std::int32_t>(cells.size()));
+  for (std::int32_t i = count - 1; i >= 0; --i)
+    if (cells[static_cast<std::size_t>(i)] != erased) return i;
+  return -1;
+}
+
+}  // namespace
+
+void Engine::Step() {
+  if (state_.vppTestOn || !running_) return;
+  stepping_ = true;
+  link_.setReceiveNotification(false);
+  InterpreterState& s = state_;
+  if (s.programCounter == s.scriptLength + 1) {
+    Complete();
+  } else {
+    if (s.programCounter == 1) s.phase = 0;
+    if (s.programCounter < 1 || s.programCounter > s.scriptLength)
+      abandonScript("is not an instruction of the script");
+    else
+      Execute(decoded_[static_cast<std::size_t>(s.programCounter)]);
+  }
+  stepping_ = false;
+  finishStep();
+}
+
+void Engine::finishStep() {
+  if (pending_ != Pending::None) {
+    const Pending why = pending_;
+    pending_ = Pending::None;
+    if (running_)
+      abandon(why);
+    else if (why == Pending::LinkFailure)
+      reportPortError("");
+  }
+  if (!running_) return;
+  link_.setReceiveNotification(true);
+  if (listener_) listener_->awaitingAnswer();
+}
+
+void Engine::advanceThenNext() {
+  ++state_.programCounter;
+  SendNext();
+}
+
+void Engine::Execute(const Instruction& in) {
+  using K = InstructionKind;
+  InterpreterState& s = state_;
+  switch (in.kind) {
+    case K::Begin:
+      if (model_.voltageSequence != kVddBeforeVpp && model_.voltageSequence != kVppBeforeVdd)
+        return abandonScript("cannot switch the voltages on: the model's voltage sequence is neither vddvpp nor vppvdd");
+      SendPowerOn();
+      ++s.programCounter;
+      return;
+    case K::End:
+      SendPowerOff();
+      ++s.programCounter;
+      return;
+    case K::CalcFlash:
+      s.flashLast = lastProgrammed(buffer_.flash, buffer_.flashSize, kErasedFlashWord);
+      return advanceThenNext();
+    case K::CalcFlashPage: {
+      if (model_.pageSize < 1) return abandonScript("needs a page size of at least 1, but the model's page size is " + std::to_string(model_.pageSize));
+      const std::int64_t last = lastProgrammed(buffer_.flash, buffer_.flashSize, kErasedFlashWord);
+      const std::int64_t page = model_.pageSize;
+      const std::int64_t pageEnd = last - last % page + page - 1;
+      s.flashLast = static_cast<std::int32_t>(std::min<std::int64_t>(pageEnd, INT32_MAX));
+      return advanceThenNext();
+    }
+    case K::CalcEeprom:
+      s.eepromLast = lastProgrammed(buffer_.eeprom, buffer_.eepromSize, kErasedEepromByte);
+      return advanceThenNext();
+    case K::SetFlashLoop:
+      return openLoop(s.flashLast);
+    case K::SetEepromLoop:
+      return openLoop(s.eepromLast);
+    case K::Loop:
+      return closeLoop();
+    case K::IfPage:
+      return ifPage();
+    case K::EndIfPage:
+      return advanceThenNext();
+    case K::WriteFlash: return writeArea(in, Area::Flash);
+    case K::WriteEeprom: return writeArea(in, Area::Eeprom);
+    case K::WriteConfig1: return writeArea(in, Area::Config1);
+    case K::WriteConfig2: return writeArea(in, Area::Config2);
+    case K::ReadFlash: return readArea(in, Area::Flash, false);
+    case K::ReadEeprom: return readArea(in, Area::Eeprom, false);
+    case K::ReadConfig1: return readArea(in, Area::Config1, false);
+    case K::ReadConfig2: return readArea(in, Area::Config2, false);
+    case K::ReadTemp: return readArea(in, Area::Flash, true);
+    case K::CheckBlankFlash: return check(Area::Flash, true);
+    case K::CheckBlankEeprom: return check(Area::Eeprom, true);
+    case K::CheckBlankConfig1: return check(Area::Config1, true);
+    case K::CheckBlankConfig2: return check(Area::Config2, true);
+    case K::CheckFlash: return check(Area::Flash, false);
+    case K::CheckEeprom: return check(Area::Eeprom, false);
+    case K::CheckConfig1: return check(Area::Config1, false);
+    case K::CheckConfig2: return check(Area::Config2, false);
+    case K::WriteLiteral: return writeLiteral(in);
+    case K::CommandOnly: return commandOnly(in);
+    case K::WaitProgrammingTime: return wait(model_.programmingTime);
+    case K::WaitMs: return wait(in.waitMs);
+    case K::Unrecognized: return unrecognized();
+  }
+}
+
+void Engine::openLoop(std::int32_t last) {
+  InterpreterState& s = state_;
+  const std::int32_t loopAt = nextLoop_[static_cast<std::size_t>(s.programCounter)];
+  if (loopAt == 0) return abandonScript("has no later 'loop'");
+  s.loopStart = s.programCounter;
+  s.loopLast = last;
+  loopEntryAddress_ = s.addressCounter;
+  if (s.addressCounter <= last) {
+    ++s.programCounter;
+  } else {
+    s.addressCounter = 0;
+    s.programCounter = loopAt + 1;
+  }
+  SendNext();
+}
+
+void Engine::closeLoop() {
+  InterpreterState& s = state_;
+  if (s.loopStart < 1) return abandonScript("has no loop opener before it");
+  // Only FLASH and EEPROM instructions move the loop variable; a pass that moved none
+  // would repeat forever.
+  if (s.addressCounter == loopEntryAddress_)
+    return abandonScript("closes a loop whose body moves no FLASH or EEPROM address, so the loop would never end");
+  s.programCounter = s.loopStart;
+  SendNext();
+}
+
+void Engine::ifPage() {
+  InterpreterState& s = state_;
+  const std::int32_t endAt = nextEndIfPage_[static_cast<std::size_t>(s.programCounter)];
+  if (endAt == 0) return abandonScript("has no later 'endifpage'");
+  if (model_.pageSize < 1) return abandonScript("needs a page size of at least 1, but the model's page size is " + std::to_string(model_.pageSize));
+  if (s.addressCounter > 0 && s.addressCounter % model_.pageSize == 0)
+    ++s.programCounter;
+  else
+    s.programCounter = endAt + 1;
+  SendNext();
+}
+
+void Engine::wait(std::int32_t milliseconds) {
+  if (milliseconds < 0) return abandonScript("asks for a negative wait of " + std::to_string(milliseconds) + " ms");
+  clock_.sleepMs(milliseconds);
+  advanceThenNext();
+}
+
+void Engine::unrecognized() {
+  const std::string& text = state_.script[static_cast<std::size_t>(state_.programCounter)];
+  stopRun();
+  ended_ = true;
+  host_.ShowMessage("Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end.", kMessageError);
+  host_.endApplication();
+}
+
+}  // namespace halvren

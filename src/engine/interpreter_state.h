@@ -1,0 +1,32 @@
+#pragma once
+// The state of the one algorithm run the engine carries out at a time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace halvren {
+
+struct InterpreterState {
+  std::vector<std::string> script{std::string()};  // items 1..scriptLength; item 0 unused
+  std::int32_t scriptLength = 0;
+  std::int32_t programCounter = 0;  // next instruction; scriptLength + 1 = run complete
+  std::int32_t loopStart = 0;       // most recent loop opener; 0 = none in this run
+  std::int32_t loopLast = 0;        // limit copied by the loop opener, for progress texts
+  std::int32_t addressCounter = 0;  // FLASH word / EEPROM byte index of the next transfer
+  std::int32_t flashLast = 0;       // last FLASH index a loop processes; -1 = none
+  std::int32_t eepromLast = 0;      // last EEPROM index a loop processes; -1 = none
+  std::int32_t phase = 0;           // 0 command not sent, 1 command sent, 2 low byte awaited, 3 high byte awaited
+  std::int32_t wordAccumulator = 0;
+  std::int32_t receivedByte = 0;    // the byte whose arrival triggered the current step
+  std::int32_t tempWord = 0;        // word read by the latest "temp=s"
+  std::string operationName;        // "program", "erase", "read", "blank", "verify"; empty when idle
+  bool vppTestOn = false;           // the Test Vpp switch is on
+  std::int32_t mismatchCount = 0;
+  std::string mismatchReport;
+  // Chip operations: the clock reading at the start, replaced by the elapsed seconds
+  // on completion (double, so that a clock far from zero keeps its hundredths).
+  double startTime = 0.0;
+  std::string elapsedText;          // FormatElapsed of the last completed operation
+};
+
+}  // namespace halvren

@@ -1,0 +1,143 @@
+// The five chip operations: their starters and completion routines.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace halvren {
+
+Engine::Engine(MemoryBuffer& buffer, ActiveModel& model, PortState& port, UiHost& host, ByteLink& link, Clock& clock)
+    : buffer_(buffer), model_(model), port_(port), host_(host), link_(link), clock_(clock) {}
+
+void Engine::ResetToIdle() {
+  state_ = InterpreterState{};
+  running_ = false;
+  stepping_ = false;
+  pending_ = Pending::None;
+}
+
+void Engine::StartProgramAll() { StartOperation(Operation::Program); }
+void Engine::StartReadAll() { StartOperation(Operation::Read); }
+void Engine::StartEraseAll() { StartOperation(Operation::Erase); }
+void Engine::StartBlankCheck() { StartOperation(Operation::Blank); }
+void Engine::StartVerify() { StartOperation(Operation::Verify); }
+
+void Engine::LoadScript(const InstructionList& list) {
+  InterpreterState& s = state_;
+  s.script = list.items;
+  // An empty list still runs one (empty, hence unrecognised) instruction.
+  if (s.script.size() < 2) s.script.resize(2);
+  s.scriptLength = static_cast<std::int32_t>(s.script.size()) - 1;
+  const std::size_t n = s.script.size();
+  decoded_.assign(n, Instruction{});
+  nextLoop_.assign(n, 0);
+  nextEndIfPage_.assign(n, 0);
+  // The first "loop" / "endifpage" after each position, found once instead of at every exit.
+  std::int32_t laterLoop = 0;
+  std::int32_t laterEndIfPage = 0;
+  for (std::size_t i = n - 1; i >= 1; --i) {
+    decoded_[i] = RecognizeInstruction(s.script[i]);
+    nextLoop_[i] = laterLoop;
+    nextEndIfPage_[i] = laterEndIfPage;
+    if (s.script[i] == "loop") laterLoop = static_cast<std::int32_t>(i);
+    if (s.script[i] == "endifpage") laterEndIfPage = static_cast<std::int32_t>(i);
+  }
+}
+
+void Engine::StartOperation(Operation op) {
+  if (running_ || stepping_ || state_.vppTestOn || ended_) return;
+  if (!port_.PortReady) {
+    host_.setStatus("Serial port " + std::to_string(port_.PortNumber) + " error!");
+    return;
+  }
+  static constexpr const char* kStartText[] = {"Begin program all.", "Begin read all.", "Begin erase all.",
+                                               "Begin blank check.", "Begin verify."};
+  static constexpr const char* kName[] = {"program", "read", "erase", "blank", "verify"};
+  const InstructionList* lists[] = {&model_.programInstructions, &model_.readInstructions, &model_.eraseInstructions,
+                                    &model_.blankCheckInstructions, &model_.verifyInstructions};
+  const auto k = static_cast<std::size_t>(op);
+
+  InterpreterState& s = state_;
+  LoadScript(*lists[k]);
+  s.addressCounter = 0;
+  s.flashLast = buffer_.flashSize - 1;
+  s.eepromLast = buffer_.eepromSize - 1;
+  s.loopStart = 0;  // a "loop" before any opener must not return into an earlier run's script
+  s.startTime = clock_.nowSeconds();
+  if (op == Operation::Blank || op == Operation::Verify) ResetMismatchReport();
+  host_.disable();
+  host_.setStatus(kStartText[k]);
+  host_.yieldToEventLoop();
+  if (op == Operation::Read) {
+    resetBuffer(buffer_);
+    host_.updatedisplay();
+    host_.yieldToEventLoop();
+  }
+  // The port may have failed while the window was serviced above.
+  if (!port_.PortReady) {
+    host_.enable();
+    host_.setStatus("Serial port " + std::to_string(port_.PortNumber) + " error!");
+    return;
+  }
+  // Whatever is pending (answers to the Test Vpp switch, stray bytes) answers nothing of this run.
+  link_.discardPending();
+  operation_ = op;
+  pending_ = Pending::None;
+  running_ = true;
+  s.programCounter = 1;
+  Step();
+  if (running_) s.operationName = kName[k];
+}
+
+void Engine::Complete() {
+  if (listener_) listener_->runEnded();
+  const std::string& name = state_.operationName;
+  if (name == "program") program2_routine();
+  else if (name == "erase") erase2_routine();
+  else if (name == "read") read2_routine();
+  else if (name == "blank") blank2_routine();
+  else if (name == "verify") verify2_routine();
+  state_.operationName.clear();
+  running_ = false;
+}
+
+void Engine::finishOperation(const std::string& resultText) {
+  host_.enable();
+  const double elapsed = clock_.nowSeconds() - state_.startTime;
+  state_.startTime = elapsed;
+  state_.elapsedText = FormatElapsed(elapsed);
+  host_.setStatus(resultText + state_.elapsedText + " seconds elapsed...");
+  host_.yieldToEventLoop();
+}
+
+void Engine::program2_routine() { finishOperation("Chip programmed. "); }
+void Engine::erase2_routine() { finishOperation("Chip erased. "); }
+
+void Engine::read2_routine() {
+  finishOperation("Chip read. ");
+  host_.updatedisplay();
+  host_.yieldToEventLoop();
+}
+
+void Engine::blank2_routine() {
+  if (state_.mismatchCount == 0) return finishOperation("Chip is blank. ");
+  finishOperation("Chip is not blank. ");
+  host_.ShowMessage("Chip is not blank:\r\n\r\n" + state_.mismatchReport, kMessageError);
+}
+
+void Engine::verify2_routine() {
+  if (state_.mismatchCount == 0) return finishOperation("Chip verified. ");
+  finishOperation("Chip verify failed. ");
+  host_.ShowMessage("Chip verify failed:\r\n\r\n" + state_.mismatchReport, kMessageError);
+}
+
+std::string FormatElapsed(double seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  // A hair above the value, so that 3.05 (stored as 3.04999...) keeps its hundredths.
+  const double hundredths = std::floor(seconds * 100.0 + 1e-6);
+  const auto total = static_cast<long long>(std::min(hundredths, 9.0e17));
+  const long long fraction = total % 100;
+  return std::to_string(total / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
+}  // namespace halvren

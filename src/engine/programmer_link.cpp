@@ -1,0 +1,69 @@
+// The requests of the wire protocol, the receive handler and the Test Vpp switch.
+#include "engine/engine.h"
+
+namespace halvren {
+
+void Engine::SendNext() {
+  link_.writeByte(kRequestNext);
+  host_.yieldToEventLoop();
+}
+
+void Engine::SendPowerOn() {
+  std::uint8_t request = 0;
+  if (model_.voltageSequence == kVddBeforeVpp) request = kRequestPowerOnVddFirst;
+  else if (model_.voltageSequence == kVppBeforeVdd) request = kRequestPowerOnVppFirst;
+  else return;
+  link_.writeByte(request);
+  host_.yieldToEventLoop();
+}
+
+void Engine::SendPowerOff() {
+  link_.writeByte(kRequestPowerOff);
+  host_.yieldToEventLoop();
+}
+
+void Engine::SendCommand(std::uint8_t code) {
+  link_.writeByte(kRequestCommand);
+  host_.yieldToEventLoop();
+  link_.writeByte(code);
+  host_.yieldToEventLoop();
+}
+
+void Engine::SendWord(std::uint16_t word) {
+  link_.writeByte(kRequestWord);
+  host_.yieldToEventLoop();
+  link_.writeByte(static_cast<std::uint8_t>(word % 256));
+  host_.yieldToEventLoop();
+  link_.writeByte(static_cast<std::uint8_t>(word / 256));
+  host_.yieldToEventLoop();
+}
+
+void Engine::RequestWord() {
+  link_.writeByte(kRequestReadWord);
+  host_.yieldToEventLoop();
+}
+
+void Engine::OnReceive(std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t b : bytes) {
+    state_.receivedByte = b;
+    Step();
+  }
+}
+
+void Engine::ToggleVppTest() {
+  // During a run the switch would pause it for good; it waits until the run is over.
+  if (running_ || ended_) return;
+  if (!state_.vppTestOn) {
+    state_.vppTestOn = true;
+    host_.disable();
+    host_.setStatus("Vpp and Vdd voltages turned ON!");
+    SendPowerOn();
+  } else {
+    state_.vppTestOn = false;
+    host_.enable();
+    host_.setStatus("Vpp and Vdd voltages turned OFF!");
+    SendPowerOff();
+  }
+}
+
+}  // namespace halvren

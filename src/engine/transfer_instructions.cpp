@@ -1,0 +1,190 @@
+// Instructions that move words between the buffer and the chip, and the checks that
+// compare what the chip holds with what it should hold.
+#include <string>
+
+#include "buffer/hex_text.h"
+#include "engine/engine.h"
+
+namespace halvren {
+namespace {
+
+constexpr char kBadCode[] = "has a command code that is not two hexadecimal digits";
+
+bool isFlashOrEeprom(int area) { return area == 0 || area == 1; }
+
+}  // namespace
+
+std::int32_t& Engine::cell(Area area) {
+  const auto i = static_cast<std::size_t>(state_.addressCounter);
+  switch (area) {
+    case Area::Flash: return buffer_.flash[i];
+    case Area::Eeprom: return buffer_.eeprom[i];
+    case Area::Config1: return buffer_.config[1];
+    case Area::Config2: break;
+  }
+  return buffer_.config[2];
+}
+
+bool Engine::cellInRange(Area area) {
+  const std::int32_t a = state_.addressCounter;
+  if (area == Area::Flash) {
+    if (a >= 0 && a < buffer_.flashSize && static_cast<std::size_t>(a) < buffer_.flash.size()) return true;
+    abandonScript("addresses FLASH word " + std::to_string(a) + ", outside the " + std::to_string(buffer_.flashSize) +
+                  " words of the model");
+    return false;
+  }
+  if (area == Area::Eeprom) {
+    if (a >= 0 && a < buffer_.eepromSize && static_cast<std::size_t>(a) < buffer_.eeprom.size()) return true;
+    abandonScript("addresses EEPROM byte " + std::to_string(a) + ", outside the " + std::to_string(buffer_.eepromSize) +
+                  " bytes of the model");
+    return false;
+  }
+  return true;
+}
+
+bool Engine::wordToSend(Area area, std::int32_t& word) {
+  if (!cellInRange(area)) return false;
+  word = cell(area);
+  if (word >= 0 && word <= 0xFFFF) return true;
+  abandonScript("would send the value " + std::to_string(word) + ", which is not a 16-bit word");
+  return false;
+}
+
+void Engine::showProgress(Area area) {
+  const InterpreterState& s = state_;
+  switch (area) {
+    case Area::Flash:
+    case Area::Eeprom:
+      progress_.assign(area == Area::Flash ? "F:" : "E:");
+      progress_ += std::to_string(s.addressCounter + 1);
+      progress_ += '/';
+      progress_ += std::to_string(s.loopLast + 1);
+      host_.setStatus(progress_);
+      break;
+    case Area::Config1: host_.setStatus("CONF1:"); break;
+    case Area::Config2: host_.setStatus("CONF2:"); break;
+  }
+  host_.yieldToEventLoop();
+}
+
+void Engine::writeArea(const Instruction& in, Area area) {
+  InterpreterState& s = state_;
+  std::int32_t word = 0;
+  if (s.phase == 0) {
+    // Everything the instruction will send is checked before its first byte leaves.
+    if (in.code < 0) return abandonScript(kBadCode);
+    if (!wordToSend(area, word)) return;
+    showProgress(area);
+    SendCommand(static_cast<std::uint8_t>(in.code));
+    s.phase = 1;
+  } else if (s.phase == 1) {
+    if (!wordToSend(area, word)) return;  // the grid may have been edited since phase 0
+    SendWord(static_cast<std::uint16_t>(word));
+    s.phase = 0;
+    if (isFlashOrEeprom(static_cast<int>(area))) ++s.addressCounter;
+    ++s.programCounter;
+  }
+}
+
+void Engine::writeLiteral(const Instruction& in) {
+  InterpreterState& s = state_;
+  if (s.phase == 0) {
+    if (in.code < 0) return abandonScript(kBadCode);
+    if (in.literal < 0) return abandonScript("has a data word that is not four hexadecimal digits");
+    SendCommand(static_cast<std::uint8_t>(in.code));
+    s.phase = 1;
+  } else if (s.phase == 1) {
+    SendWord(static_cast<std::uint16_t>(in.literal));
+    s.phase = 0;
+    ++s.programCounter;
+  }
+}
+
+void Engine::commandOnly(const Instruction& in) {
+  if (in.code < 0) return abandonScript(kBadCode);
+  SendCommand(static_cast<std::uint8_t>(in.code));
+  ++state_.programCounter;
+}
+
+void Engine::readArea(const Instruction& in, Area area, bool toTemp) {
+  InterpreterState& s = state_;
+  switch (s.phase) {
+    case 0:
+      if (in.code < 0) return abandonScript(kBadCode);
+      if (!toTemp && !cellInRange(area)) return;
+      if (!toTemp) showProgress(area);
+      SendCommand(static_cast<std::uint8_t>(in.code));
+      s.phase = 1;
+      return;
+    case 1:
+      s.wordAccumulator = 0;
+      RequestWord();
+      s.phase = 2;
+      return;
+    case 2:
+      s.wordAccumulator += s.receivedByte;
+      s.phase = 3;
+      return;
+    default:
+      s.wordAccumulator += s.receivedByte * 256;
+      if (toTemp) {
+        s.tempWord = s.wordAccumulator;
+      } else {
+        if (!cellInRange(area)) return;
+        // FLASH and configuration words are kept as received, unmasked; EEPROM keeps its low byte.
+        cell(area) = area == Area::Eeprom ? s.wordAccumulator % 256 : s.wordAccumulator;
+      }
+      s.phase = 0;
+      s.wordAccumulator = 0;
+      if (!toTemp && isFlashOrEeprom(static_cast<int>(area))) ++s.addressCounter;
+      ++s.programCounter;
+      return;
+  }
+}
+
+void Engine::check(Area area, bool blank) {
+  InterpreterState& s = state_;
+  if (!cellInRange(area)) return;
+  showProgress(area);
+  const std::int32_t a = s.addressCounter;
+  const bool indexed = isFlashOrEeprom(static_cast<int>(area));
+  if (indexed) s.addressCounter = a + 1;
+  ++s.programCounter;
+
+  const std::int32_t t = s.tempWord;
+  const auto i = static_cast<std::size_t>(a);
+  switch (area) {
+    case Area::Flash: {
+      const std::int32_t expected = blank ? kErasedFlashWord : buffer_.flash[i];
+      if (t != expected) AddMismatch("FLASH Word " + hex4h(a), hex4h(t), hex4h(expected));
+      break;
+    }
+    case Area::Eeprom: {
+      const std::int32_t expected = blank ? kErasedEepromByte : buffer_.eeprom[i];
+      if (t % 256 != expected) AddMismatch("EEPROM Byte " + hex4h(a), hex2h(t % 256), hex2h(expected));
+      break;
+    }
+    case Area::Config1:
+    case Area::Config2: {
+      const int item = area == Area::Config1 ? 1 : 2;
+      const std::int32_t expected = blank ? buffer_.configErased[item] : buffer_.config[item];
+      if (t != expected) AddMismatch("CONF Word " + hex4h(0x8006 + item), hex4h(t), hex4h(expected));
+      break;
+    }
+  }
+  SendNext();
+}
+
+void Engine::ResetMismatchReport() {
+  state_.mismatchCount = 0;
+  state_.mismatchReport = "Memory Location,   Read Value,   Expected,\r\n";
+}
+
+void Engine::AddMismatch(const std::string& location, const std::string& readValue, const std::string& expectedValue) {
+  InterpreterState& s = state_;
+  s.mismatchReport += location + ",   " + readValue + ",   " + expectedValue + ",\r\n";
+  ++s.mismatchCount;
+  if (s.mismatchCount == 25) s.programCounter = s.scriptLength;
+}
+
+}  // namespace halvren

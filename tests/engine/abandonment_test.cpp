@@ -1,0 +1,255 @@
+// Runs that cannot go on: no answer, a dead port, a script that cannot be carried out.
+// Each ends with the controls unlocked and says why.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine_fixture.h"
+
+namespace halvren::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST_F(EngineTest, ReplyTimeoutAbandonsWithPowerOffAndNoReport) {
+  useScript("begin,setflashloop,temp=s04,checkflash,loop,end");
+  words = {0};
+  engine.StartVerify();
+  answerUntilDone(3);  // a few answers, then the programmer falls silent
+  ASSERT_TRUE(engine.running());
+  ASSERT_TRUE(engine.awaitingAnswer());
+  link.take();
+  engine.OnReplyTimeout();
+  EXPECT_EQ(link.take(), (Bytes{103}));
+  EXPECT_FALSE(engine.running());
+  EXPECT_FALSE(host.locked);
+  EXPECT_FALSE(link.notificationOn);
+  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(host.status, "The programmer on serial port COM3 did not answer. Verify aborted.");
+  EXPECT_TRUE(host.messages.empty());  // an aborted check shows no report
+  const Bytes late{0, 0, 0};
+  engine.OnReceive(late);  // late answers start nothing
+  EXPECT_TRUE(link.written.empty());
+  engine.OnReplyTimeout();  // nor does a second timeout
+  EXPECT_TRUE(link.written.empty());
+}
+
+TEST_F(EngineTest, ReplyTimeoutWhileIdleDoesNothing) {
+  engine.OnReplyTimeout();
+  EXPECT_TRUE(link.written.empty());
+  EXPECT_TRUE(host.statusHistory.empty());
+}
+
+TEST_F(EngineTest, BufferKeepsWhatAnAbortedReadDelivered) {
+  useScript("begin,setflashloop,flash=s04,loop,end");
+  words = {0x0111, 0x0222};
+  engine.StartReadAll();
+  answerUntilDone(6);
+  engine.OnReplyTimeout();
+  EXPECT_EQ(buffer.flash[0], 0x0111);
+  EXPECT_EQ(host.status, "The programmer on serial port COM3 did not answer. Read all aborted.");
+}
+
+TEST_F(EngineTest, LinkFailureWhileAwaitingEndsTheRunAndBlocksNewOnes) {
+  useScript("begin,s02-flash,end");
+  engine.StartProgramAll();
+  link.take();
+  engine.OnLinkFailure();
+  EXPECT_FALSE(port.PortReady);
+  EXPECT_FALSE(engine.running());
+  EXPECT_FALSE(host.locked);
+  EXPECT_TRUE(link.written.empty());  // the port is gone: nothing is written to it
+  EXPECT_EQ(host.status, "Serial port COM3 error! Program all aborted.");
+  engine.StartProgramAll();
+  EXPECT_EQ(host.status, "Serial port 3 error!");
+  EXPECT_TRUE(link.written.empty());
+}
+
+TEST_F(EngineTest, LinkFailureWhileIdleOnlyReportsThePort) {
+  engine.OnLinkFailure();
+  EXPECT_FALSE(port.PortReady);
+  EXPECT_EQ(host.status, "Serial port COM3 error!");
+  EXPECT_EQ(host.unlockCount, 0);
+}
+
+// A host whose event loop reports the port's failure during a step, as a real one can.
+class FailingHost : public FakeUiHost {
+ public:
+  void yieldToEventLoop() override {
+    FakeUiHost::yieldToEventLoop();
+    if (onYield) std::exchange(onYield, nullptr)();
+  }
+  std::function<void()> onYield;
+};
+
+TEST(EngineFailureInStep, LinkFailureDuringAStepEndsTheRunAfterIt) {
+  MemoryBuffer buffer;
+  buffer.flashSize = 4;
+  resetBuffer(buffer);
+  ActiveModel model;
+  model.voltageSequence = kVddBeforeVpp;
+  model.programInstructions = SplitInstructions("begin,s02-flash,end");
+  PortState port;
+  port.PortNumber = 5;
+  port.PortReady = true;
+  FailingHost host;
+  FakeByteLink link;
+  FakeClock clock;
+  Engine engine(buffer, model, port, host, link, clock);
+  engine.StartProgramAll();
+  host.onYield = [&] { engine.OnLinkFailure(); };
+  const Bytes answer{0};
+  engine.OnReceive(answer);  // the step sending 104, 02 sees the port fail in its first yield
+  EXPECT_FALSE(engine.running());
+  EXPECT_FALSE(host.locked);
+  EXPECT_FALSE(link.notificationOn);
+  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(host.status, "Serial port COM5 error! Program all aborted.");
+}
+
+TEST(EngineFailureInStep, ReplyTimeoutDuringAStepIsIgnored) {
+  // A long script wait ends in a yield; a timer that fires there must not end the run,
+  // since the step re-arms it when it has sent its request.
+  MemoryBuffer buffer;
+  ActiveModel model;
+  model.voltageSequence = kVddBeforeVpp;
+  model.eraseInstructions = SplitInstructions("begin,w5000,end");
+  PortState port;
+  port.PortReady = true;
+  FailingHost host;
+  FakeByteLink link;
+  FakeClock clock;
+  Engine engine(buffer, model, port, host, link, clock);
+  engine.StartEraseAll();
+  EXPECT_TRUE(engine.awaitingAnswer());
+  link.take();
+  host.onYield = [&] {
+    EXPECT_FALSE(engine.awaitingAnswer());
+    engine.OnReplyTimeout();
+  };
+  const Bytes answer{0};
+  engine.OnReceive(answer);
+  EXPECT_EQ(link.take(), Bytes{100});
+  EXPECT_TRUE(engine.running());
+  EXPECT_TRUE(engine.awaitingAnswer());
+  EXPECT_TRUE(host.locked);
+  EXPECT_EQ(clock.sleeps, std::vector<int>{5000});
+}
+
+struct MalformedCase {
+  const char* script;
+  void (Engine::*start)();
+  const char* what;     // the start of the message: instruction, position, operation
+  const char* problem;  // the rest of its first line
+  Bytes wire;           // every byte sent, ending with the power off
+};
+
+TEST_F(EngineTest, MalformedScriptsAreAbandonedWithAMessage) {
+  const MalformedCase cases[] = {
+      {"begin,setflashloop,s02-flash,end", &Engine::StartProgramAll,
+       "Instruction 2 of the program all algorithm, 'setflashloop',", " has no later 'loop'.", {101, 103}},
+      {"begin,seteepromloop,s03-eeprom,end", &Engine::StartProgramAll,
+       "Instruction 2 of the program all algorithm, 'seteepromloop',", " has no later 'loop'.", {101, 103}},
+      {"begin,ifpage,s08,end", &Engine::StartProgramAll,
+       "Instruction 2 of the program all algorithm, 'ifpage',", " has no later 'endifpage'.", {101, 103}},
+      {"begin,s02-flash,loop,end", &Engine::StartProgramAll,
+       "Instruction 3 of the program all algorithm, 'loop',", " has no loop opener before it.",
+       {101, 104, 2, 105, 255, 63, 103}},
+      {"begin,setflashloop,s06,loop,end", &Engine::StartEraseAll,
+       "Instruction 4 of the erase all algorithm, 'loop',",
+       " closes a loop whose body moves no FLASH or EEPROM address, so the loop would never end.",
+       {101, 100, 104, 6, 103}},
+      {"begin,szz,end", &Engine::StartVerify,
+       "Instruction 2 of the verify algorithm, 'szz',", " has a command code that is not two hexadecimal digits.",
+       {101, 103}},
+      {"begin,s0g-flash,end", &Engine::StartProgramAll,
+       "Instruction 2 of the program all algorithm, 's0g-flash',",
+       " has a command code that is not two hexadecimal digits.", {101, 103}},
+      {"begin,flash=s0,end", &Engine::StartReadAll,
+       "Instruction 2 of the read all algorithm, 'flash=s0',",
+       " has a command code that is not two hexadecimal digits.", {101, 103}},
+      {"begin,temp=s,checkflash,end", &Engine::StartBlankCheck,
+       "Instruction 2 of the blank check algorithm, 'temp=s',",
+       " has a command code that is not two hexadecimal digits.", {101, 103}},
+      {"begin,s00-3ffg,end", &Engine::StartProgramAll,
+       "Instruction 2 of the program all algorithm, 's00-3ffg',",
+       " has a data word that is not four hexadecimal digits.", {101, 103}},
+      {"begin,s00-config1,end", &Engine::StartProgramAll,
+       "Instruction 2 of the program all algorithm, 's00-config1',",
+       " would send the value -1, which is not a 16-bit word.", {101, 103}},
+      {"begin,eeprom=s05,end", &Engine::StartReadAll,
+       "Instruction 2 of the read all algorithm, 'eeprom=s05',",
+       " addresses EEPROM byte 0, outside the 0 bytes of the model.", {101, 103}},
+      {"begin,w-5,end", &Engine::StartEraseAll,
+       "Instruction 2 of the erase all algorithm, 'w-5',", " asks for a negative wait of -5 ms.", {101, 103}},
+      {"begin,calcflashpage,end", &Engine::StartProgramAll,
+       "Instruction 2 of the program all algorithm, 'calcflashpage',",
+       " needs a page size of at least 1, but the model's page size is 0.", {101, 103}},
+      {"begin,setflashloop,s02-flash,ifpage,endifpage,loop,end", &Engine::StartProgramAll,
+       "Instruction 4 of the program all algorithm, 'ifpage',",
+       " needs a page size of at least 1, but the model's page size is 0.", {101, 100, 104, 2, 105, 255, 63, 103}},
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    buffer.eepromSize = 0;
+    buffer.configErased = {0, -1, -1};
+    resetBuffer(buffer);
+    model.pageSize = 0;
+    useScript(c.script);
+    host.messages.clear();
+    link.take();
+    (engine.*c.start)();
+    const Bytes wire = answerUntilDone();
+    EXPECT_EQ(wire, c.wire);
+    EXPECT_FALSE(engine.running());
+    EXPECT_FALSE(host.locked);
+    EXPECT_FALSE(host.ended);
+    EXPECT_EQ(engine.state().operationName, "");
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string title = std::string(c.what).find("program all") != std::string::npos ? "Program all"
+                              : std::string(c.what).find("read all") != std::string::npos ? "Read all"
+                              : std::string(c.what).find("erase all") != std::string::npos ? "Erase all"
+                              : std::string(c.what).find("blank check") != std::string::npos ? "Blank check"
+                                                                                              : "Verify";
+    EXPECT_EQ(host.messages[0].text, std::string(c.what) + c.problem + "\r\n" + title +
+                                         " aborted; the programmer voltages were switched off.");
+    EXPECT_EQ(host.messages[0].kind, kMessageError);
+    EXPECT_EQ(host.status, title + " aborted: error in the algorithm.");
+  }
+}
+
+TEST_F(EngineTest, LoopBeyondTheFlashArrayStopsAtItsEnd) {
+  // A FLASH size that is not a multiple of the page size makes calcflashpage overshoot.
+  useScript("begin,calcflashpage,setflashloop,s02-flash,loop,end");
+  buffer.flashSize = 10;
+  resetBuffer(buffer);
+  buffer.flash[9] = 0x0042;
+  model.pageSize = 8;
+  engine.StartProgramAll();
+  const Bytes wire = answerUntilDone();
+  EXPECT_EQ(engine.state().flashLast, 15);
+  int words = 0;
+  for (std::uint8_t b : wire) words += b == kRequestWord;
+  EXPECT_EQ(words, 10);  // words 0 to 9, and no command for word 10
+  EXPECT_EQ(Bytes(wire.end() - 2, wire.end()), (Bytes{100, 103}));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Instruction 4 of the program all algorithm, 's02-flash', addresses FLASH word 10, outside the 10 words of "
+            "the model.\r\nProgram all aborted; the programmer voltages were switched off.");
+  EXPECT_FALSE(host.locked);
+}
+
+TEST_F(EngineTest, UnknownVoltageSequenceAbandonsAtBegin) {
+  useScript("begin,end");
+  model.voltageSequence = kVoltageUnset;
+  engine.StartProgramAll();
+  EXPECT_EQ(link.take(), (Bytes{103}));
+  EXPECT_FALSE(engine.running());
+  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_FALSE(host.locked);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text.substr(0, 56), "Instruction 1 of the program all algorithm, 'begin', can");
+}
+
+}  // namespace
+}  // namespace halvren::test

@@ -1,0 +1,91 @@
+#pragma once
+// An engine wired to fakes, and a scripted programmer that answers its requests.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "support/fake_byte_link.h"
+#include "support/fake_clock.h"
+#include "support/fake_ui_host.h"
+
+namespace halvren::test {
+
+// Splits the bytes an engine wrote into requests and says how many answer bytes each
+// one is owed; a word read (106) is owed three.
+inline std::vector<std::uint8_t> requestsIn(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> requests;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    requests.push_back(bytes[i]);
+    if (bytes[i] == kRequestCommand) i += 1;
+    else if (bytes[i] == kRequestWord) i += 2;
+  }
+  return requests;
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    buffer.flashSize = 16;
+    buffer.eepromSize = 8;
+    buffer.configErased = {0, 0x3FFF, 0x3FFF};
+    resetBuffer(buffer);
+    model.voltageSequence = kVddBeforeVpp;
+    model.programmingTime = 5;
+    model.pageSize = 4;
+    port.PortNumber = 3;
+    port.PortReady = true;
+    engine.ResetToIdle();
+  }
+
+  // Gives every operation the same script text.
+  void useScript(const std::string& text) {
+    const InstructionList list = SplitInstructions(text);
+    model.programInstructions = model.readInstructions = model.eraseInstructions = list;
+    model.blankCheckInstructions = model.verifyInstructions = list;
+  }
+
+  // Plays the programmer until the run is over or stalls: one answer byte per request,
+  // three for a word read, whose value is the next of `words` (3FFFh when none is left).
+  // Returns every byte the engine wrote.
+  std::vector<std::uint8_t> answerUntilDone(int maxRounds = 100000) {
+    std::vector<std::uint8_t> wire;
+    for (int round = 0; round < maxRounds; ++round) {
+      const std::vector<std::uint8_t> sent = link.take();
+      wire.insert(wire.end(), sent.begin(), sent.end());
+      if (!engine.running()) break;
+      std::vector<std::uint8_t> answers;
+      for (const std::uint8_t request : requestsIn(sent)) {
+        if (request == kRequestReadWord) {
+          std::int32_t word = 0x3FFF;
+          if (!words.empty()) {
+            word = words.front();
+            words.pop_front();
+          }
+          answers.push_back(static_cast<std::uint8_t>(word & 0xFF));
+          answers.push_back(static_cast<std::uint8_t>((word >> 8) & 0xFF));
+          answers.push_back(0xA5);
+        } else {
+          answers.push_back(0x5A);
+        }
+      }
+      if (answers.empty()) break;
+      engine.OnReceive(answers);
+    }
+    return wire;
+  }
+
+  MemoryBuffer buffer;
+  ActiveModel model;
+  PortState port;
+  FakeUiHost host;
+  FakeByteLink link;
+  FakeClock clock;
+  Engine engine{buffer, model, port, host, link, clock};
+  std::deque<std::int32_t> words;
+};
+
+}  // namespace halvren::test
