@@ -21,7 +21,8 @@ inline void whenModalOpens(std::function<void(QDialog*)> action) {
   auto poll = std::make_shared<std::function<void()>>();
   *poll = [action = std::move(action), clock, poll]() {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-      (void)QTest::qWaitForWindowActive(dialog, 2000);
+      // A dialog over another window may be shown a moment before it is activated.
+      (void)QTest::qWaitFor([dialog]() { return QApplication::activeWindow() == dialog; }, 2000);
       action(dialog);
       *poll = nullptr;  // breaks the self-reference
       return;

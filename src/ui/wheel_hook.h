@@ -1,0 +1,81 @@
+#pragma once
+// The main window's mouse wheel hook. While the main window is the active window,
+// every wheel turn over it is first handed to the window's MouseWheel, then takes its
+// normal course through Qt. While any other window (such as one of the program's
+// modal dialogs) is active, nothing is handed on.
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+
+#include "platform/settings_store.h"
+
+class QWheelEvent;
+class QWidget;
+class QWindow;
+
+namespace halvren {
+
+inline constexpr char kMouseWheelSetting[] = "Mouse Wheel Enabled";
+
+// Mouse-key flags of `mousekeys`, as the wheel message carries them.
+enum MouseKeyFlag : int {
+  kMouseKeyLeft = 0x01,
+  kMouseKeyRight = 0x02,
+  kMouseKeyShift = 0x04,
+  kMouseKeyControl = 0x08,
+  kMouseKeyMiddle = 0x10,
+  kMouseKeyX1 = 0x20,
+  kMouseKeyX2 = 0x40,
+};
+
+// What the hook calls: the main window.
+class WheelTarget {
+ public:
+  virtual ~WheelTarget() = default;
+  // mousekeys: MouseKeyFlag bits; rotation: wheel delta, +120 a notch away from the
+  // user, -120 towards; xpos: pointer x on the screen, low 16 bits unsigned; ypos:
+  // pointer y on the screen, 16 bits signed.
+  virtual void MouseWheel(int mousekeys, int rotation, int xpos, int ypos) = 0;
+};
+
+struct WheelValues {
+  int mousekeys = 0;
+  int rotation = 0;
+  int xpos = 0;
+  int ypos = 0;
+};
+
+// The four values for a Qt wheel event.
+WheelValues wheelValues(const QWheelEvent& event);
+
+class WheelHook : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit WheelHook(SettingsStore& store, QObject* parent = nullptr);
+  ~WheelHook() override;
+
+  // Reads "Mouse Wheel Enabled" (a missing value is stored as 1); 0 installs nothing.
+  // Otherwise routes the wheel turns of `window` to `target`, replacing an earlier
+  // installation.
+  void InstallWheelHook(QWidget* window, WheelTarget* target);
+  void RemoveWheelHook();
+  bool installed() const { return installed_; }
+
+  // Installs the hook whenever `window` becomes the active window and removes it
+  // whenever it stops being it; installs at once when it is active already.
+  void followActivation(QWidget* window, WheelTarget* target);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  SettingsStore& store_;
+  bool installed_ = false;
+  WheelTarget* target_ = nullptr;
+  QPointer<QWindow> targetHandle_;  // the main window's native window
+  QPointer<QWidget> followed_;      // the window whose activation drives the hook
+  WheelTarget* followedTarget_ = nullptr;
+};
+
+}  // namespace halvren

@@ -1,0 +1,174 @@
+// The wheel hook: the setting, the four values, the active-window rule and the
+// event's normal course afterwards.
+#include "ui/wheel_hook.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <vector>
+
+#include "platform/ui_host.h"
+#include "support/fake_settings_store.h"
+#include "support/qt/modal_driver.h"
+#include "ui/message_box.h"
+
+namespace halvren {
+namespace {
+
+struct RecordingTarget : WheelTarget {
+  void MouseWheel(int mousekeys, int rotation, int xpos, int ypos) override {
+    calls.push_back({mousekeys, rotation, xpos, ypos});
+  }
+  std::vector<WheelValues> calls;
+};
+
+// A window with a scroll bar filling its lower half, to see Qt's own handling.
+class WheelHookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(200, 200);
+    bar = new QScrollBar(Qt::Vertical, &window);
+    bar->setGeometry(0, 100, 20, 100);
+    bar->setRange(0, 100);
+    bar->setValue(50);
+  }
+
+  void activate() {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  // A wheel turn over (x, y) of the window, as the window system delivers it.
+  void turn(int delta, QPoint at = {100, 20}, Qt::KeyboardModifiers keys = Qt::NoModifier,
+            Qt::MouseButtons buttons = Qt::NoButton) {
+    QWheelEvent event(QPointF(at), QPointF(window.mapToGlobal(at)), QPoint(), QPoint(0, delta), buttons, keys,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.windowHandle(), &event);
+  }
+
+  test::FakeSettingsStore store;
+  RecordingTarget target;
+  QWidget window;
+  QScrollBar* bar = nullptr;
+};
+
+TEST_F(WheelHookTest, AbsentSettingIsStoredAsOneAndTheWheelIsHandedOn) {
+  WheelHook hook(store);
+  hook.followActivation(&window, &target);
+  activate();
+  EXPECT_TRUE(hook.installed());
+  EXPECT_EQ(store.numbers.at("Mouse Wheel Enabled"), 1);
+  turn(120);
+  turn(-120);
+  ASSERT_EQ(target.calls.size(), 2u);
+  EXPECT_EQ(target.calls[0].rotation, 120);
+  EXPECT_EQ(target.calls[1].rotation, -120);
+  EXPECT_EQ(target.calls[0].mousekeys, 0);
+  const QPoint global = window.mapToGlobal(QPoint(100, 20));
+  EXPECT_EQ(target.calls[0].xpos, global.x());
+  EXPECT_EQ(target.calls[0].ypos, global.y());
+}
+
+TEST_F(WheelHookTest, ZeroSettingInstallsNothing) {
+  store.numbers["Mouse Wheel Enabled"] = 0;
+  WheelHook hook(store);
+  hook.followActivation(&window, &target);
+  activate();
+  EXPECT_FALSE(hook.installed());
+  turn(120);
+  EXPECT_TRUE(target.calls.empty());
+}
+
+TEST_F(WheelHookTest, OtherNonZeroValuesMeanOn) {
+  store.numbers["Mouse Wheel Enabled"] = -1;
+  WheelHook hook(store);
+  hook.followActivation(&window, &target);
+  activate();
+  turn(-120);
+  EXPECT_EQ(target.calls.size(), 1u);
+}
+
+TEST_F(WheelHookTest, KeysAndButtonsArePassedAsFlags) {
+  WheelHook hook(store);
+  hook.followActivation(&window, &target);
+  activate();
+  turn(-120, {100, 20}, Qt::ControlModifier);
+  turn(120, {100, 20}, Qt::ShiftModifier | Qt::ControlModifier, Qt::LeftButton | Qt::MiddleButton);
+  ASSERT_EQ(target.calls.size(), 2u);
+  EXPECT_EQ(target.calls[0].mousekeys, kMouseKeyControl);
+  EXPECT_EQ(target.calls[0].mousekeys & 8, 8);
+  EXPECT_EQ(target.calls[1].mousekeys, kMouseKeyShift | kMouseKeyControl | kMouseKeyLeft | kMouseKeyMiddle);
+}
+
+TEST_F(WheelHookTest, WheelEventStillTakesItsNormalCourse) {
+  WheelHook hook(store);
+  hook.followActivation(&window, &target);
+  activate();
+  turn(-120, {10, 150});  // over the scroll bar
+  EXPECT_EQ(target.calls.size(), 1u);
+  EXPECT_GT(bar->value(), 50);
+}
+
+TEST_F(WheelHookTest, ReinstallingDoesNotDoubleTheCalls) {
+  WheelHook hook(store);
+  activate();
+  hook.InstallWheelHook(&window, &target);
+  hook.InstallWheelHook(&window, &target);
+  turn(120);
+  EXPECT_EQ(target.calls.size(), 1u);
+  hook.RemoveWheelHook();
+  EXPECT_FALSE(hook.installed());
+  turn(120);
+  EXPECT_EQ(target.calls.size(), 1u);
+}
+
+TEST_F(WheelHookTest, NothingIsHandedOnWhileAMessageBoxIsOpen) {
+  WheelHook hook(store);
+  hook.followActivation(&window, &target);
+  activate();
+  bool installedWhileOpen = true;
+  test::whenModalOpens([&](QDialog* box) {
+    installedWhileOpen = hook.installed();
+    turn(120);
+    turn(-120, {10, 150});
+    QTest::mouseClick(box->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  });
+  ShowMessageBox("Busy", kMessagePlain, &window);
+  EXPECT_FALSE(installedWhileOpen);
+  EXPECT_TRUE(target.calls.empty());
+
+  // Back on the main window the hook returns, reading the setting anew.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(hook.installed());
+  turn(120);
+  EXPECT_EQ(target.calls.size(), 1u);
+}
+
+TEST(WheelValues, PositionsAreSixteenBitsAndSidewaysTurnsAreDropped) {
+  QWheelEvent event(QPointF(0, 0), QPointF(-5, -7), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  const WheelValues values = wheelValues(event);
+  EXPECT_EQ(values.xpos, 65531);
+  EXPECT_EQ(values.ypos, -7);
+  EXPECT_EQ(values.rotation, -240);
+}
+
+TEST_F(WheelHookTest, SidewaysTurnIsNotHandedOn) {
+  WheelHook hook(store);
+  hook.followActivation(&window, &target);
+  activate();
+  QWheelEvent event(QPointF(100, 20), QPointF(window.mapToGlobal(QPoint(100, 20))), QPoint(), QPoint(120, 0),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(window.windowHandle(), &event);
+  EXPECT_TRUE(target.calls.empty());
+}
+
+}  // namespace
+}  // namespace halvren
