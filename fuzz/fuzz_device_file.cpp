@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halvren::MemoryBuffer buffer;
     active.index = number;
     halvren::ActivateModel(table, active, buffer);
-    // A hostile size must not make the buffer allocation run away: models larger than
-    // any PIC16 are not re-created here, the same limit the program applies.
-    if (buffer.flashSize <= 1 << 20 && buffer.eepromSize <= 1 << 20) halvren::resetBuffer(buffer);
+    halvren::ModelSizeProblem(table.model(number));
+    // Activation keeps the sizes within what the HEX layout addresses, so no size
+    // written in the file can make this allocation run away.
+    halvren::resetBuffer(buffer);
   }
   return 0;
 }

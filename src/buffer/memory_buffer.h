@@ -17,6 +17,11 @@ namespace halvren {
 constexpr std::int32_t kErasedFlashWord = 0x3FFF;
 constexpr std::int32_t kErasedEepromByte = 0xFF;
 
+// The largest memories the word-address map can hold: FLASH at words 0000h-7FFFh (the
+// configuration area starts at 8000h), EEPROM at words F000h-FFFFh.
+constexpr std::int32_t kMaxFlashWords = 0x8000;
+constexpr std::int32_t kMaxEepromBytes = 0x1000;
+
 struct MemoryBuffer {
   std::int32_t flashSize = 0;    // FLASH words of the active model
   std::int32_t eepromSize = 0;   // EEPROM bytes of the active model; 0 without EEPROM

@@ -3,6 +3,8 @@
 #include "buffer/hex_text.h"
 #include "devices/number_reader.h"
 
+#include <string>
+
 namespace halvren {
 namespace {
 
@@ -30,6 +32,13 @@ std::string_view characters(std::string_view text, std::size_t first, std::size_
   return text.substr(first - 1, last - first + 1);
 }
 
+// The size a memory gets from its device file text: the number, or 0 when the number
+// lies beyond what the word-address map can hold.
+std::int32_t memorySize(std::string_view text, std::int32_t largest) {
+  const std::int32_t size = ReadNumber(text);
+  return size > largest ? 0 : size;
+}
+
 }  // namespace
 
 InstructionList SplitInstructions(std::string_view script) {
@@ -49,8 +58,8 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   if (active.index < 1 || active.index > table.count()) return false;
   const DeviceModel& m = table.model(active.index);
   active.name = m.name;
-  buffer.flashSize = ReadNumber(m.flashText);
-  buffer.eepromSize = ReadNumber(m.eepromText);
+  buffer.flashSize = memorySize(m.flashText, kMaxFlashWords);
+  buffer.eepromSize = memorySize(m.eepromText, kMaxEepromBytes);
   const std::string erased = toUpper(m.configErasedText);
   buffer.configErased[1] = parseHex4(characters(erased, 1, 4));
   buffer.configErased[2] = parseHex4(characters(erased, 6, 9));
@@ -65,6 +74,23 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   active.blankCheckInstructions = SplitInstructions(m.blankCheckScript);
   active.verifyInstructions = SplitInstructions(m.verifyScript);
   return true;
+}
+
+std::string ModelSizeProblem(const DeviceModel& model) {
+  std::string problems;
+  const std::int32_t flash = ReadNumber(model.flashText);
+  if (flash < 1 || flash > kMaxFlashWords) {
+    problems += "Its FLASH size " + std::to_string(flash) + " lies outside 1 to " + std::to_string(kMaxFlashWords) +
+                " words: its FLASH memory cannot be used.\r\n";
+  }
+  const std::int32_t eeprom = ReadNumber(model.eepromText);
+  if (eeprom < 0 || eeprom > kMaxEepromBytes) {
+    problems += "Its EEPROM size " + std::to_string(eeprom) + " lies outside 0 to " +
+                std::to_string(kMaxEepromBytes) + " bytes: its EEPROM memory cannot be used.\r\n";
+  }
+  if (problems.empty()) return problems;
+  return "The model '" + model.name + "' of " + kDeviceFileName + " cannot be used as it is written.\r\n" + problems +
+         "Correct its entry in the device file and start the program again.";
 }
 
 }  // namespace halvren

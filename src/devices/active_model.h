@@ -38,6 +38,14 @@ struct ActiveModel {
 // Derives everything from model number active.index: the ActiveModel fields and the
 // buffer's flashSize, eepromSize and configErased. Does not touch the buffer contents.
 // A number outside 1 to the model count changes nothing and gives false.
+// A FLASH size above kMaxFlashWords or an EEPROM size above kMaxEepromBytes is taken
+// as 0, like a size that is not a number: such a memory is not used, and no buffer is
+// ever sized by a hand-edited number the HEX layout cannot address.
 bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer);
+
+// Why the model's FLASH or EEPROM cannot be used (a FLASH size outside 1 to
+// kMaxFlashWords, an EEPROM size outside 0 to kMaxEepromBytes), as a message for the
+// user; empty text when both sizes fit.
+std::string ModelSizeProblem(const DeviceModel& model);
 
 }  // namespace halvren

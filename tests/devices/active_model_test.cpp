@@ -150,5 +150,58 @@ TEST(ActivateModel, NumberOutsideTheTableChangesNothing) {
   }
 }
 
+// A hand-edited size the HEX layout cannot address must not size the buffer (a FLASH
+// size of two thousand million words once ended the program with bad_alloc); the user
+// is told which model and which size.
+TEST(ActivateModel, SizesBeyondTheHexLayoutAreNotUsedAndExplained) {
+  struct Case {
+    const char* flash;
+    const char* eeprom;
+    std::int32_t flashSize, eepromSize;
+    bool flashProblem, eepromProblem;
+  };
+  const Case cases[] = {
+      {"32768", "4096", 32768, 4096, false, false},
+      {"1", "0", 1, 0, false, false},
+      {"32769", "4097", 0, 0, true, true},
+      {"2000000000", "256", 0, 256, true, false},
+      {"99999999999999999999", "1e9", 0, 0, true, true},
+      {"4096", "-1", 4096, -1, false, true},
+      {"0", "256", 0, 256, true, false},
+      {"", "", 0, 0, true, false},
+      {"-40000", "256", -40000, 256, true, false},
+  };
+  for (const Case& c : cases) {
+    DeviceTable table;
+    DeviceModel m = modelWith("PIC16F1827", "3FFF 3FFF", "vppvdd");
+    m.flashText = c.flash;
+    m.eepromText = c.eeprom;
+    table.models.push_back(m);
+    ActiveModel active;
+    MemoryBuffer buffer;
+    ASSERT_TRUE(ActivateModel(table, active, buffer));
+    EXPECT_EQ(buffer.flashSize, c.flashSize) << c.flash;
+    EXPECT_EQ(buffer.eepromSize, c.eepromSize) << c.eeprom;
+    resetBuffer(buffer);
+    EXPECT_LE(buffer.flash.size(), static_cast<std::size_t>(kMaxFlashWords)) << c.flash;
+    EXPECT_LE(buffer.eeprom.size(), static_cast<std::size_t>(kMaxEepromBytes)) << c.eeprom;
+
+    const std::string problem = ModelSizeProblem(m);
+    EXPECT_EQ(problem.empty(), !c.flashProblem && !c.eepromProblem) << c.flash << " / " << c.eeprom;
+    EXPECT_EQ(problem.find("FLASH size") != std::string::npos, c.flashProblem) << problem;
+    EXPECT_EQ(problem.find("EEPROM size") != std::string::npos, c.eepromProblem) << problem;
+    if (!problem.empty()) {
+      EXPECT_NE(problem.find("'PIC16F1827'"), std::string::npos) << problem;
+      EXPECT_NE(problem.find("halvrendevices.txt"), std::string::npos) << problem;
+    }
+  }
+  DeviceModel huge = modelWith("Huge", "3FFF 3FFF", "vppvdd");
+  huge.flashText = "2000000000";
+  EXPECT_EQ(ModelSizeProblem(huge),
+            "The model 'Huge' of halvrendevices.txt cannot be used as it is written.\r\n"
+            "Its FLASH size 2000000000 lies outside 1 to 32768 words: its FLASH memory cannot be used.\r\n"
+            "Correct its entry in the device file and start the program again.");
+}
+
 }  // namespace
 }  // namespace halvren
