@@ -1,0 +1,114 @@
+#include "engine/qt/programmer_port.h"
+
+#include <QByteArray>
+
+namespace halvren {
+
+ProgrammerPort::ProgrammerPort(QObject* parent) : QObject(parent) {
+  replyTimer_.setSingleShot(true);
+  replyTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early
+  replyTimer_.setInterval(kReplyTimeoutMs);
+  connect(&replyTimer_, &QTimer::timeout, this, [this] {
+    if (engine_) engine_->OnReplyTimeout();
+  });
+  connect(&port_, &QSerialPort::readyRead, this, &ProgrammerPort::onReadyRead);
+  connect(&port_, &QSerialPort::errorOccurred, this, &ProgrammerPort::onError);
+}
+
+void ProgrammerPort::attach(Engine& engine) {
+  engine_ = &engine;
+  engine.setListener(this);
+}
+
+bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
+  close();
+  ++generation_;
+  failed_ = false;
+  notificationOn_ = false;
+  port_.setPortName(devicePath);
+  if (!port_.open(QIODevice::ReadWrite)) return false;
+  const bool configured = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
+                          port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
+                          port_.setFlowControl(QSerialPort::NoFlowControl);
+  if (!configured) {
+    port_.close();
+    return false;
+  }
+  port_.clearError();
+  return true;
+}
+
+void ProgrammerPort::close() {
+  replyTimer_.stop();
+  notificationOn_ = false;
+  if (port_.isOpen()) port_.close();
+}
+
+bool ProgrammerPort::isOpen() const { return port_.isOpen() && !failed_; }
+
+void ProgrammerPort::writeByte(std::uint8_t value) {
+  if (!isOpen()) return;
+  const char c = static_cast<char>(value);
+  port_.write(&c, 1);
+  // QSerialPort holds writes until its notifier runs; flush hands them to the device
+  // now, without blocking.
+  port_.flush();
+}
+
+void ProgrammerPort::setReceiveNotification(bool on) {
+  notificationOn_ = on;
+  // readyRead does not fire again for bytes that already wait in the port, so they are
+  // fetched from the event loop, never from inside the step that switched this on.
+  if (on && !delivering_ && !deliveryQueued_ && isOpen() && port_.bytesAvailable() > 0) {
+    deliveryQueued_ = true;
+    QMetaObject::invokeMethod(this, &ProgrammerPort::deliver, Qt::QueuedConnection);
+  }
+}
+
+void ProgrammerPort::discardPending() {
+  if (!isOpen()) return;
+  port_.readAll();
+  port_.clear(QSerialPort::Input);
+}
+
+void ProgrammerPort::awaitingAnswer() { replyTimer_.start(); }
+
+void ProgrammerPort::runEnded() { replyTimer_.stop(); }
+
+void ProgrammerPort::onReadyRead() {
+  if (notificationOn_) deliver();
+}
+
+void ProgrammerPort::deliver() {
+  deliveryQueued_ = false;
+  if (delivering_ || !engine_) return;
+  delivering_ = true;
+  // Bytes that arrive while the steps run are picked up by the next pass, in order.
+  while (notificationOn_ && isOpen() && port_.bytesAvailable() > 0) {
+    const QByteArray bytes = port_.readAll();
+    replyTimer_.stop();
+    engine_->OnReceive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size())));
+  }
+  delivering_ = false;
+}
+
+void ProgrammerPort::onError(QSerialPort::SerialPortError error) {
+  if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) return;
+  if (failed_ || !port_.isOpen()) return;
+  // A vanished device can raise the same error without end; the first one closes the
+  // port. The close waits for the event loop, since this may run inside QSerialPort's
+  // own read handling.
+  failed_ = true;
+  notificationOn_ = false;
+  replyTimer_.stop();
+  const unsigned generation = generation_;
+  QMetaObject::invokeMethod(
+      this, [this, generation] {
+        if (generation == generation_ && failed_) port_.close();
+      },
+      Qt::QueuedConnection);
+  if (engine_) engine_->OnLinkFailure();
+}
+
+}  // namespace halvren

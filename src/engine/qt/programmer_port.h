@@ -1,0 +1,58 @@
+#pragma once
+// The programmer's serial port: a QSerialPort that the engine writes its requests to and
+// whose answers it feeds to the engine, one step per byte. Also arms the reply timer
+// whenever the engine waits for an answer, and closes itself on the first port error.
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+#include "engine/engine.h"
+#include "platform/byte_link.h"
+
+namespace halvren {
+
+class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
+  Q_OBJECT
+
+ public:
+  explicit ProgrammerPort(QObject* parent = nullptr);
+
+  // Sends received bytes, reply timeouts and port failures to this engine, and becomes
+  // its listener. Call once, before the first run; the two live equally long.
+  void attach(Engine& engine);
+
+  // Opens the device (a path such as /dev/ttyUSB0 or a pseudo-terminal) at the given
+  // baud rate, 8 data bits, no parity, 1 stop bit, no flow control. Closes a port that
+  // is open first. The receive notification starts off. False when it cannot be opened.
+  bool open(const QString& devicePath, qint32 baud);
+  // Closes the port; a closed port ignores writes and delivers nothing.
+  void close();
+  // Open and not failed.
+  bool isOpen() const;
+
+  // ByteLink: the byte is pushed to the device at once, without waiting for the event loop.
+  void writeByte(std::uint8_t value) override;
+  void setReceiveNotification(bool on) override;
+  void discardPending() override;
+
+  // EngineListener: arms / stops the single-shot reply timer (kReplyTimeoutMs).
+  void awaitingAnswer() override;
+  void runEnded() override;
+
+ private:
+  void onReadyRead();
+  void onError(QSerialPort::SerialPortError error);
+  void deliver();
+
+  QSerialPort port_;
+  QTimer replyTimer_;
+  Engine* engine_ = nullptr;
+  bool notificationOn_ = false;
+  bool delivering_ = false;
+  bool deliveryQueued_ = false;
+  bool failed_ = false;
+  unsigned generation_ = 0;  // counts openings, so a late close never hits a newer one
+};
+
+}  // namespace halvren
