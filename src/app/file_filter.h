@@ -1,0 +1,11 @@
+#pragma once
+// File dialog filters as the core writes them, "Description|pattern|Description|pattern",
+// turned into Qt's form "Description (pattern);;Description (pattern)".
+#include <QString>
+#include <string>
+
+namespace halvren {
+
+QString QtFileFilter(const std::string& filter);
+
+}  // namespace halvren

@@ -1,0 +1,97 @@
+#pragma once
+// Form1: the main window "Tarvane Halvren". The loaded-file line, the five operation
+// buttons, the model and size lines, the buffer view, the status line and "Test Vpp",
+// with the menus "&File", "&Tools", "&Options" and "Help". It is also the window host
+// the core talks to.
+#include <QMainWindow>
+#include <string>
+
+#include "app/app_state.h"
+#include "platform/ui_host.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace halvren {
+
+class BufferView;
+
+class Form1 : public QMainWindow, public UiHost {
+  Q_OBJECT
+
+ public:
+  explicit Form1(AppState& state, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // UiHost
+  void setStatus(const std::string& text) override;
+  void yieldToEventLoop() override;
+  int ShowMessage(const std::string& text, int kind) override;
+  std::string AskText(const std::string& prompt, const std::string& defaultText) override;
+  void disable() override;
+  void enable() override;
+  void updatedisplay() override;
+  void setLoadedFileLabel(const std::string& text) override;
+  std::string chooseFileToOpen(const std::string& title, const std::string& filter,
+                               const std::string& initialFolder) override;
+  std::string chooseFileToSave(const std::string& title, const std::string& filter,
+                               const std::string& initialFolder) override;
+  void endApplication() override;
+
+  // Paints the window from the current colour theme.
+  void settheme();
+  // File > Clear Buffer.
+  void ClearBuffer();
+  // One wheel turn over the window (the wheel hook calls it); only the rotation's sign
+  // counts.
+  void MouseWheel(int rotation, int keys, int x, int y);
+  // True while an operation or the Test Vpp switch holds the controls.
+  bool locked() const;
+
+  BufferView& view() { return *view_; }
+
+ signals:
+  // Commands carried out by the programming engine and the port settings.
+  void programAllRequested();
+  void readAllRequested();
+  void eraseAllRequested();
+  void blankCheckRequested();
+  void verifyRequested();
+  void vppTestClicked();
+  void changePortRequested();
+  void changeBaudRequested();
+  void changeThemeRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void createControls(QWidget* client);
+  void createMenus();
+  void placeControls(QWidget* client);
+  QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (Form1::*handler)());
+  void openHexFileCommand();
+  void saveBufferAsCommand();
+  void changeModel();
+  void changeProgrammingTime();
+  void showPinout();
+  void showAbout();
+
+  AppState& state_;
+  BufferView* view_ = nullptr;
+  QLabel* Label7;  // "Loaded HEX File"
+  QLabel* label_hex;
+  QPushButton* Command[5];
+  QLabel* Label1;  // "Microcontroller Model"
+  QLabel* label_ime;
+  QLabel* label_info;
+  QLabel* label_vpp;
+  QLabel* Label5;  // "Status"
+  QLabel* label_status;
+  QMenu* menus_[4];  // "&File", "&Tools", "&Options", "Help"
+};
+
+}  // namespace halvren

@@ -1,0 +1,140 @@
+#include "app/port_settings.h"
+
+#include <QSerialPort>
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "devices/number_reader.h"
+#include "platform/port_map.h"
+
+namespace halvren {
+namespace {
+
+constexpr char kWrongEntry[] = "Wrong entry!";
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The number as typed, in plain decimal: no point for a whole number.
+std::string plainDecimal(double value) {
+  if (value == std::floor(value)) return std::to_string(static_cast<long long>(value));
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string ComDevicePath(SettingsStore& settings, std::int32_t comNumber) {
+  // An empty setting means no mapping of this user's own.
+  std::string mapped = settings.ReadTextSetting(PortMappingSettingName(comNumber), "");
+  if (!mapped.empty()) return mapped;
+  return DefaultDevicePath(comNumber);
+}
+
+int ProbePort(SettingsStore& settings, std::int32_t comNumber) {
+  const std::string path = ComDevicePath(settings, comNumber);
+  if (path.empty()) return 0;
+  QSerialPort port;
+  port.setPortName(QString::fromStdString(path));
+  if (!port.setBaudRate(9600) || !port.open(QIODevice::ReadWrite)) return 0;
+  const bool settingsTaken = port.setParity(QSerialPort::NoParity) && port.setDataBits(QSerialPort::Data8) &&
+                             port.setStopBits(QSerialPort::OneStop);
+  port.close();
+  return settingsTaken && port.error() == QSerialPort::NoError ? 1 : 0;
+}
+
+PortScan ScanPorts(SettingsStore& settings) {
+  PortScan scan;
+  for (std::int32_t n = 1; n <= 16; ++n) {
+    if (ProbePort(settings, n) != 1) continue;
+    if (!scan.PortList.empty()) scan.PortList += "\r\n";
+    scan.PortList += "- Serial port COM" + std::to_string(n) + " available";
+    scan.LastAvailablePort = n;
+  }
+  return scan;
+}
+
+std::string SerialPortPinoutText() {
+  return "Serial Port Pinout:\r\n"
+         "\r\n"
+         "Pin\tSignal\tDirection\r\n"
+         "1\tDCD\tInput\r\n"
+         "2\tRD\tInput\r\n"
+         "3\tTD\tOutput\r\n"
+         "4\tDTR\tOutput\r\n"
+         "5\tGND\t-\r\n"
+         "6\tDSR\tInput\r\n"
+         "7\tRTS\tOutput\r\n"
+         "8\tCTS\tInput\r\n"
+         "9\tRI\tInput\r\n"
+         "\r\n"
+         "Directions are defined from the viewpoint of the PC.\r\n";
+}
+
+void SerialPortSettings::OpenProgrammerPort() {
+  port_.PortNumber = settings_.ReadNumberSetting(kPortNumberSetting, scan_.LastAvailablePort);
+  port_.BaudText = settings_.ReadTextSetting(kBaudRateSetting, kDefaultBaudText);
+  port_.PortReady = false;
+  const std::string prefix = "Serial port COM" + std::to_string(port_.PortNumber);
+  const std::string path = ComDevicePath(settings_, port_.PortNumber);
+  if (!path.empty() && control_.openPort(path, ReadNumber(port_.BaudText))) {
+    host_.setStatus(prefix + " ready...");
+    port_.PortReady = true;
+    return;
+  }
+  host_.setStatus(prefix + " error!");
+}
+
+void SerialPortSettings::menuport_Click() {
+  std::string answer = host_.AskText(
+      "Please select programmer serial port number [1-16]:\r\n\r\nThe list of COM ports that can be opened:\r\n" +
+          scan_.PortList,
+      std::to_string(port_.PortNumber));
+  if (answer.empty()) return;
+  if (lower(answer).starts_with("com")) answer.erase(0, 3);
+  const double x = ReadNumberExact(answer);
+  if (x >= 1 && x <= 16) {
+    control_.closePort();
+    port_.PortReady = false;
+    port_.PortNumber = RoundToInt32(x);
+    settings_.WriteNumberSetting(kPortNumberSetting, port_.PortNumber);
+    OpenProgrammerPort();
+    return;
+  }
+  host_.ShowMessage(kWrongEntry, kMessageError);
+}
+
+void SerialPortSettings::menubaud_Click() {
+  const std::string answer = host_.AskText("Please select programmer baud rate [1200-56000].", port_.BaudText);
+  if (answer.empty()) return;
+  const double x = ReadNumberExact(answer);
+  if (x >= 1200 && x <= 56000) {
+    control_.closePort();
+    port_.PortReady = false;
+    port_.BaudText = plainDecimal(x);
+    settings_.WriteTextSetting(kBaudRateSetting, port_.BaudText);
+    OpenProgrammerPort();
+    return;
+  }
+  host_.ShowMessage(kWrongEntry, kMessageError);
+}
+
+void ChangeProgrammingTime(UiHost& host, ActiveModel& model) {
+  const std::string answer =
+      host.AskText("Enter new programming time in ms [1-30].", std::to_string(model.programmingTime));
+  if (answer.empty()) return;
+  const double x = ReadNumberExact(answer);
+  if (x >= 1 && x <= 30) {
+    model.programmingTime = RoundToInt32(x);
+    return;
+  }
+  host.ShowMessage(kWrongEntry, kMessageError);
+}
+
+}  // namespace halvren

@@ -1,0 +1,297 @@
+#include "buffer/qt/buffer_view.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWidget>
+#include <algorithm>
+
+#include "buffer/hex_text.h"
+#include "buffer/qt/memory_grid.h"
+
+namespace halvren {
+namespace {
+
+constexpr int kCellsPerRow = 8;
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+void setUpBar(QScrollBar* bar, const char* name) {
+  bar->setObjectName(QString::fromLatin1(name));
+  bar->setRange(0, 0);
+  bar->setSingleStep(1);
+  bar->setPageStep(8);
+  bar->setFocusPolicy(Qt::StrongFocus);
+}
+
+template <typename Cell>
+std::string rowText(const std::vector<std::int32_t>& cells, std::int32_t size, int row, std::string address,
+                    Cell cellText) {
+  const std::int64_t first = static_cast<std::int64_t>(row) * kCellsPerRow;
+  if (row < 0 || first >= size) return {};
+  std::string text = address + ": ";
+  for (std::int64_t i = first; i < first + kCellsPerRow && i < size && i < static_cast<std::int64_t>(cells.size());
+       ++i) {
+    text += " " + cellText(cells[static_cast<std::size_t>(i)]);
+  }
+  return text;
+}
+
+}  // namespace
+
+int ScrollMaximum(std::int32_t size) {
+  if (size <= 0) return 0;
+  const std::int64_t rows = (static_cast<std::int64_t>(size) + kCellsPerRow - 1) / kCellsPerRow;
+  // The bars hold 16-bit values.
+  return static_cast<int>(std::clamp<std::int64_t>(rows - MemoryGrid::kRows, 0, 32767));
+}
+
+std::string FlashRowText(const MemoryBuffer& buffer, int row) {
+  return rowText(buffer.flash, buffer.flashSize, row, hex6(row * kCellsPerRow), hex4);
+}
+
+std::string EepromRowText(const MemoryBuffer& buffer, int row) {
+  return rowText(buffer.eeprom, buffer.eepromSize, row, hex4(row * kCellsPerRow), hex2);
+}
+
+BufferView::BufferView(QWidget* form, MemoryBuffer& buffer, UiHost& host)
+    : QObject(form), form_(form), buffer_(buffer), host_(host) {
+  Label3 = makeLabel(form, "Label3", QStringLiteral("FLASH Memory"));
+  Label4 = makeLabel(form, "Label4", QStringLiteral("EEPROM Memory"));
+  const QString gridTip = QStringLiteral("Right click on the location to edit its value!");
+  tabla_flash = new MemoryGrid(8, 5, form);
+  tabla_flash->setObjectName(QStringLiteral("tabla_flash"));
+  tabla_flash->setToolTip(gridTip);
+  tabla_eeprom = new MemoryGrid(6, 3, form);
+  tabla_eeprom->setObjectName(QStringLiteral("tabla_eeprom"));
+  tabla_eeprom->setToolTip(gridTip);
+  scrl1 = new QScrollBar(Qt::Vertical, form);
+  setUpBar(scrl1, "scrl1");
+  scrl2 = new QScrollBar(Qt::Vertical, form);
+  setUpBar(scrl2, "scrl2");
+
+  for (int k = 0; k < 2; ++k) {
+    lfix[k] = makeLabel(form, "lfix", k == 0 ? QStringLiteral("Config. Word (8007h)") : QStringLiteral("Config. Word (8008h)"));
+    lfix[k]->setProperty("index", k);
+    lfix[k]->setAlignment(Qt::AlignCenter);
+    label_conf[k] = makeLabel(form, "label_conf", QString());
+    label_conf[k]->setProperty("index", k);
+    label_conf[k]->setFont(MemoryGrid::gridFont());
+    label_conf[k]->setAlignment(Qt::AlignCenter);
+    label_conf[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label_conf[k]->setAutoFillBackground(true);
+    label_conf[k]->setToolTip(QStringLiteral("Click to edit!"));
+    label_conf[k]->setCursor(Qt::PointingHandCursor);
+    label_conf[k]->installEventFilter(this);
+  }
+
+  unosbox = new QLineEdit(form);
+  unosbox->setObjectName(QStringLiteral("unosbox"));
+  unosbox->setFont(MemoryGrid::gridFont());
+  unosbox->setAlignment(Qt::AlignCenter);
+  unosbox->hide();
+  unosbox->installEventFilter(this);
+
+  scrl1->installEventFilter(this);
+  scrl2->installEventFilter(this);
+
+  connect(scrl1, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
+  connect(scrl2, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
+  connect(tabla_flash, &MemoryGrid::rightReleased, this,
+          [this](int x, int y) { gridRightReleased(kEditFlash, x, y); });
+  connect(tabla_eeprom, &MemoryGrid::rightReleased, this,
+          [this](int x, int y) { gridRightReleased(kEditEeprom, x, y); });
+  connect(tabla_flash, &MemoryGrid::focusReceived, this, [this] { gridFocused(kEditFlash); });
+  connect(tabla_eeprom, &MemoryGrid::focusReceived, this, [this] { gridFocused(kEditEeprom); });
+  // The wheel scrolls the grid under the pointer.
+  connect(tabla_flash, &MemoryGrid::hovered, this, [this] {
+    if (wheelTarget == 2) scrl1->setFocus(Qt::OtherFocusReason);
+  });
+  connect(tabla_eeprom, &MemoryGrid::hovered, this, [this] {
+    if (wheelTarget == 1) scrl2->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void BufferView::redraw() {
+  QStringList flashRows;
+  if (buffer_.flashSize > 0) {
+    for (int r = 0; r < MemoryGrid::kRows; ++r) {
+      flashRows << QString::fromStdString(FlashRowText(buffer_, scrl1->value() + r));
+    }
+  }
+  tabla_flash->setRows(flashRows);
+  QStringList eepromRows;
+  if (buffer_.eepromSize > 0) {
+    for (int r = 0; r < MemoryGrid::kRows; ++r) {
+      eepromRows << QString::fromStdString(EepromRowText(buffer_, scrl2->value() + r));
+    }
+  }
+  tabla_eeprom->setRows(eepromRows);
+  label_conf[0]->setText(QString::fromStdString(hex4(buffer_.config[1])));
+  label_conf[1]->setText(QString::fromStdString(hex4(buffer_.config[2])));
+}
+
+void BufferView::ClearBuffer() {
+  host_.disable();
+  resetBuffer(buffer_);
+  scrl1->setMaximum(0);
+  scrl2->setMaximum(0);
+  if (buffer_.flashSize > 0) scrl1->setMaximum(ScrollMaximum(buffer_.flashSize));
+  if (buffer_.eepromSize > 0) scrl2->setMaximum(ScrollMaximum(buffer_.eepromSize));
+  host_.updatedisplay();
+  host_.setLoadedFileLabel("");
+  host_.setStatus("");
+  host_.enable();
+  scrl2->setFocus(Qt::OtherFocusReason);
+  scrl1->setFocus(Qt::OtherFocusReason);
+  // Without an active window no focus event arrives; the wheel still starts on FLASH.
+  wheelTarget = 1;
+}
+
+void BufferView::MouseWheel(int rotation) {
+  if (wheelTarget != 1 && wheelTarget != 2) return;
+  QScrollBar* bar = wheelTarget == 1 ? scrl1 : scrl2;
+  int value = rotation < 0 ? bar->value() + 3 : bar->value() - 3;
+  value = std::min(value, bar->maximum());
+  value = std::max(value, bar->minimum());
+  bar->setValue(value);
+}
+
+void BufferView::backgroundClicked() { scrl1->setFocus(Qt::MouseFocusReason); }
+
+QScrollBar* BufferView::barOf(std::int32_t target) const {
+  if (target == kEditFlash || target == kEditConfig) return scrl1;
+  if (target == kEditEeprom) return scrl2;
+  return nullptr;
+}
+
+void BufferView::gridRightReleased(EditTarget target, int xTwips, int yTwips) {
+  MemoryGrid* grid = target == kEditFlash ? tabla_flash : tabla_eeprom;
+  const GridHit hit = grid->hitTest(xTwips, yTwips);
+  if (!hit.valid()) return;
+  const QScrollBar* bar = barOf(target);
+  const std::int64_t address = (static_cast<std::int64_t>(bar->value()) + hit.row) * kCellsPerRow + hit.column;
+  const std::int32_t size = target == kEditFlash ? buffer_.flashSize : buffer_.eepromSize;
+  if (address > static_cast<std::int64_t>(size) - 1) return;
+
+  const int left = grid->x() + grid->toPixels(grid->addressColumnTwips() + hit.column * grid->cellWidthTwips());
+  const int top = grid->y() + grid->toPixels(hit.row * MemoryGrid::kRowHeightTwips);
+  const int height = unosbox->sizeHint().height();
+  // Centred on the clicked row, which is lower than a text field.
+  unosbox->setGeometry(left, top + (grid->toPixels(MemoryGrid::kRowHeightTwips) - height) / 2,
+                       grid->toPixels(grid->cellWidthTwips()), height);
+  unosbox->clear();
+  unosbox->setMaxLength(target == kEditFlash ? 4 : 2);
+  editTarget = target;
+  editAddress = static_cast<std::int32_t>(address);
+  editPending = true;
+  // The editor opens when the grid takes the focus; a right click does not move the
+  // focus here, so the grid is given it.
+  if (grid->hasFocus()) {
+    gridFocused(target);
+  } else {
+    grid->setFocus(Qt::MouseFocusReason);
+    if (editPending) gridFocused(target);  // no focus event without an active window
+  }
+}
+
+void BufferView::gridFocused(EditTarget target) {
+  barOf(target)->setFocus(Qt::OtherFocusReason);
+  if (!editPending) return;
+  editPending = false;
+  unosbox->show();
+  unosbox->raise();
+  unosbox->setFocus(Qt::OtherFocusReason);
+}
+
+void BufferView::openConfigEditor(int item) {
+  editAddress = item + 1;
+  unosbox->setGeometry(label_conf[item]->geometry());
+  unosbox->clear();
+  unosbox->setMaxLength(4);
+  unosbox->show();
+  unosbox->raise();
+  unosbox->setFocus(Qt::MouseFocusReason);
+  editTarget = kEditConfig;
+}
+
+void BufferView::closeEditor() {
+  closing_ = true;
+  unosbox->hide();
+  barOf(editTarget)->setFocus(Qt::OtherFocusReason);
+  closing_ = false;
+}
+
+void BufferView::editorEnter() {
+  const QString text = unosbox->text();
+  if (!text.isEmpty()) {
+    const std::string padded = (QStringLiteral("000") + text.toUpper()).right(4).toStdString();
+    const std::int32_t value = parseHex4(padded);
+    const std::int32_t limit = editTarget == kEditEeprom ? kErasedEepromByte : kErasedFlashWord;
+    if (value >= 0 && value <= limit) {
+      closeEditor();
+      const auto index = static_cast<std::size_t>(editAddress);
+      bool stored = false;
+      if (editTarget == kEditFlash && editAddress >= 0 && editAddress < buffer_.flashSize && index < buffer_.flash.size()) {
+        buffer_.flash[index] = value;
+        stored = true;
+      } else if (editTarget == kEditEeprom && editAddress >= 0 && editAddress < buffer_.eepromSize &&
+                 index < buffer_.eeprom.size()) {
+        buffer_.eeprom[index] = value;
+        stored = true;
+      } else if (editTarget == kEditConfig && (editAddress == 1 || editAddress == 2)) {
+        buffer_.config[index] = value;
+        stored = true;
+      }
+      if (stored) {
+        host_.updatedisplay();
+        // The buffer no longer matches the file it came from.
+        host_.setLoadedFileLabel("");
+      }
+      return;
+    }
+  }
+  closeEditor();
+}
+
+bool BufferView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == unosbox) {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Escape) {
+        closeEditor();
+        return true;
+      }
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        editorEnter();
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusOut && unosbox->isVisible() && !closing_) {
+      closeEditor();
+    }
+    return false;
+  }
+  if (event->type() == QEvent::FocusIn) {
+    if (watched == scrl1) wheelTarget = 1;
+    if (watched == scrl2) wheelTarget = 2;
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (int k = 0; k < 2; ++k) {
+      if (watched == label_conf[k]) {
+        openConfigEditor(k);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace halvren

@@ -1,0 +1,85 @@
+#pragma once
+// The buffer view of the main window: the FLASH and EEPROM grids with their scroll bars,
+// the two configuration word values, the in-place editor unosbox, Clear Buffer and the
+// mouse wheel. The controls are children of the main window, named as the window knows
+// them; the window places them.
+#include <QObject>
+#include <cstdint>
+#include <string>
+
+#include "buffer/memory_buffer.h"
+#include "platform/ui_host.h"
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QWidget;
+
+namespace halvren {
+
+class MemoryGrid;
+
+// Scroll bar maximum for a memory of `size` cells: the first row that still shows the
+// last row of cells among eight. For a multiple of 8 of at least 64 cells that is
+// size / 8 - 8; smaller memories give 0, and a last partial row is reachable too.
+int ScrollMaximum(std::int32_t size);
+
+// The text of grid row `row`: FLASH "000010:" and " 3FFF" a word, EEPROM "0010:" and
+// " FF" a byte. Cells beyond the memory's end are left out; a row wholly beyond it is
+// empty.
+std::string FlashRowText(const MemoryBuffer& buffer, int row);
+std::string EepromRowText(const MemoryBuffer& buffer, int row);
+
+class BufferView : public QObject {
+  Q_OBJECT
+
+ public:
+  enum EditTarget : std::int32_t { kEditFlash = 1, kEditEeprom = 2, kEditConfig = 3 };
+
+  // `host` is the main window: the scroll bars redraw through its updatedisplay, Clear
+  // Buffer locks it and empties its loaded-file label and status line, and a stored
+  // edit empties the loaded-file label.
+  BufferView(QWidget* form, MemoryBuffer& buffer, UiHost& host);
+
+  // Redraws both grids and the configuration values from the buffer.
+  void redraw();
+  // The Clear Buffer command.
+  void ClearBuffer();
+  // A wheel turn over the main window; only the sign of the rotation counts.
+  void MouseWheel(int rotation);
+  // A click on the window background: the wheel goes back to FLASH.
+  void backgroundClicked();
+
+  std::int32_t wheelTarget = 0;  // 0 none, 1 the FLASH bar, 2 the EEPROM bar
+  bool editPending = false;
+  std::int32_t editTarget = kEditFlash;
+  std::int32_t editAddress = 0;
+
+  MemoryGrid* tabla_flash;
+  MemoryGrid* tabla_eeprom;
+  QScrollBar* scrl1;
+  QScrollBar* scrl2;
+  QLabel* Label3;         // "FLASH Memory"
+  QLabel* Label4;         // "EEPROM Memory"
+  QLabel* lfix[2];        // "Config. Word (8007h)", "Config. Word (8008h)"
+  QLabel* label_conf[2];  // the configuration word values
+  QLineEdit* unosbox;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void gridRightReleased(EditTarget target, int xTwips, int yTwips);
+  void gridFocused(EditTarget target);
+  void openConfigEditor(int item);
+  void editorEnter();
+  void closeEditor();
+  QScrollBar* barOf(std::int32_t target) const;
+
+  QWidget* form_;
+  MemoryBuffer& buffer_;
+  UiHost& host_;
+  bool closing_ = false;  // the editor is being closed: its focus loss is expected
+};
+
+}  // namespace halvren

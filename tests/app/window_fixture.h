@@ -1,0 +1,94 @@
+#pragma once
+// A main window over a private, in-memory settings store and a small device table,
+// shown and active so that focus and mouse events behave as on screen.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "buffer/qt/buffer_view.h"
+#include "buffer/qt/memory_grid.h"
+#include <QLineEdit>
+#include "support/fake_settings_store.h"
+
+namespace halvren::test {
+
+inline DeviceModel TestModel(const std::string& name, const std::string& flash, const std::string& eeprom) {
+  DeviceModel m;
+  m.name = name;
+  m.flashText = flash;
+  m.eepromText = eeprom;
+  m.configErasedText = "3FFF 3FFF";
+  m.voltageSeqText = "vppvdd";
+  m.progTimeText = "5";
+  m.pageSizeText = "16";
+  m.eraseScript = m.programScript = m.readScript = m.blankCheckScript = m.verifyScript = "begin,end";
+  return m;
+}
+
+// Runs `action` on the next modal dialog that opens (from inside its event loop).
+template <typename Action>
+void OnNextModal(Action action) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [action, poll]() mutable {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      action(modal);
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(10, *poll);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  explicit WindowTest(std::vector<DeviceModel> models = {TestModel("PIC16F1847", "8192", "256"),
+                                                          TestModel("PIC12F1822", "2048", "256"),
+                                                          TestModel("PIC16F1503", "2048", "0")}) {
+    state.devices.models = std::move(models);
+    state.model.index = 1;
+    ActivateModel(state.devices, state.model, state.buffer);
+  }
+
+  void SetUp() override {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ClearBuffer();
+  }
+
+  template <typename T = QWidget>
+  T* child(const char* name, int index = 0) {
+    const QList<T*> found = form.findChildren<T*>(QString::fromLatin1(name));
+    return index < found.size() ? found[index] : nullptr;
+  }
+
+  void useModel(int index) {
+    state.model.index = index;
+    ActivateModel(state.devices, state.model, state.buffer);
+    form.ClearBuffer();
+  }
+
+  // Right click at (x, y) twips of a grid, through real mouse events (96 DPI here).
+  void rightClick(QWidget* grid, int xTwips, int yTwips) {
+    QTest::mouseClick(grid, Qt::RightButton, {}, QPoint(xTwips / 15, yTwips / 15));
+  }
+  // Types into the cell editor and ends with Enter or Esc.
+  void type(const QString& text, Qt::Key finish) {
+    QTest::keyClicks(view.unosbox, text);
+    QTest::keyClick(view.unosbox, finish);
+  }
+  QStringList flashRows() const { return view.tabla_flash->rows(); }
+
+  FakeSettingsStore settings;
+  AppState state{settings};
+  Form1 form{state};
+  BufferView& view = form.view();
+};
+
+}  // namespace halvren::test
