@@ -42,15 +42,21 @@ void Engine::reportPortError(const std::string& tail) {
   host_.yieldToEventLoop();
 }
 
+void Engine::unlockAfterAbandon() {
+  // Test Vpp clicked while the stopped run serviced the window (during its power-off)
+  // holds the lock until it is switched off again.
+  if (!state_.vppTestOn) host_.enable();
+}
+
 void Engine::abandon(Pending why) {
   const std::string aborted = " " + operationTitle() + " aborted.";
   stopRun();
   if (why == Pending::LinkFailure) {
-    host_.enable();
+    unlockAfterAbandon();
     return reportPortError(aborted);
   }
   SendPowerOff();
-  host_.enable();
+  unlockAfterAbandon();
   host_.setStatus("The programmer on serial port COM" + std::to_string(port_.PortNumber) + " did not answer." + aborted);
   host_.yieldToEventLoop();
 }
@@ -68,7 +74,7 @@ void Engine::abandonScript(const std::string& problem) {
   const std::string message = what + " " + problem + ".\r\n" + title + " aborted; the programmer voltages were switched off.";
   stopRun();
   SendPowerOff();
-  host_.enable();
+  unlockAfterAbandon();
   host_.setStatus(title + " aborted: error in the algorithm.");
   host_.yieldToEventLoop();
   host_.ShowMessage(message, kMessageError);

@@ -135,6 +135,7 @@ class Engine {
   void abandon(Pending why);
   void abandonScript(const std::string& problem);
   void stopRun();
+  void unlockAfterAbandon();
   void reportPortError(const std::string& tail);
   std::string operationTitle() const;
 

@@ -75,10 +75,13 @@ void Engine::StartOperation(Operation op) {
   }
   // The port may have failed while the window was serviced above.
   if (!port_.PortReady) {
-    host_.enable();
+    if (!state_.vppTestOn) host_.enable();
     host_.setStatus("Serial port " + std::to_string(port_.PortNumber) + " error!");
     return;
   }
+  // A click on Test Vpp meanwhile switched the voltages on and holds the lock; a run
+  // started now would ignore every answer and stay locked for good.
+  if (state_.vppTestOn) return;
   // Whatever is pending (answers to the Test Vpp switch, stray bytes) answers nothing of this run.
   link_.discardPending();
   operation_ = op;

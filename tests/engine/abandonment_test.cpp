@@ -107,6 +107,80 @@ TEST(EngineFailureInStep, LinkFailureDuringAStepEndsTheRunAfterIt) {
   EXPECT_EQ(host.status, "Serial port COM5 error! Program all aborted.");
 }
 
+// Found by fuzzing (control bytes 00 00 00 02, script 85 2E): Test Vpp clicked while
+// the starter services the window used to leave a run that ignored every answer, with
+// the controls locked and the switch refusing to turn off.
+TEST(EngineFailureInStep, TestVppClickedWhileAnOperationStartsKeepsTheSwitchInCharge) {
+  MemoryBuffer buffer;
+  buffer.flashSize = 8;
+  resetBuffer(buffer);
+  ActiveModel model;
+  model.voltageSequence = kVddBeforeVpp;
+  model.programInstructions = SplitInstructions("\x85.");
+  PortState port;
+  port.PortReady = true;
+  FailingHost host;
+  FakeByteLink link;
+  FakeClock clock;
+  Engine engine(buffer, model, port, host, link, clock);
+  host.onYield = [&] { engine.ToggleVppTest(); };
+  engine.StartProgramAll();
+  EXPECT_FALSE(engine.running());
+  EXPECT_TRUE(engine.state().vppTestOn);
+  EXPECT_TRUE(host.locked);
+  EXPECT_EQ(link.take(), Bytes{101});
+  EXPECT_EQ(host.status, "Vpp and Vdd voltages turned ON!");
+  EXPECT_TRUE(host.messages.empty());
+
+  engine.ToggleVppTest();
+  EXPECT_FALSE(engine.state().vppTestOn);
+  EXPECT_FALSE(host.locked);
+  EXPECT_EQ(link.take(), Bytes{103});
+
+  model.programInstructions = SplitInstructions("begin,end");
+  engine.StartProgramAll();
+  EXPECT_TRUE(engine.awaitingAnswer());
+  EXPECT_EQ(link.take(), Bytes{101});
+}
+
+// Found by fuzzing (control bytes 09 52 00 12, script "begin,"): Test Vpp clicked
+// during the power-off of an aborted run was left on with the controls unlocked.
+TEST(EngineFailureInStep, TestVppClickedWhileARunIsAbortedKeepsTheLock) {
+  MemoryBuffer buffer;
+  buffer.flashSize = 100;
+  resetBuffer(buffer);
+  ActiveModel model;
+  model.voltageSequence = kVoltageUnset;
+  model.verifyInstructions = SplitInstructions("begin,");
+  PortState port;
+  port.PortReady = true;
+  FailingHost host;
+  FakeByteLink link;
+  FakeClock clock;
+  Engine engine(buffer, model, port, host, link, clock);
+  engine.StartVerify();
+  ASSERT_FALSE(engine.running());
+  ASSERT_FALSE(host.locked);
+  ASSERT_EQ(host.messages.size(), 1u);  // the voltage sequence problem
+
+  // The same abort with the click arriving in the yield after the power-off byte.
+  model.voltageSequence = kVddBeforeVpp;
+  model.verifyInstructions = SplitInstructions("begin,");
+  engine.StartVerify();
+  ASSERT_TRUE(engine.awaitingAnswer());
+  link.take();
+  host.onYield = [&] { engine.ToggleVppTest(); };
+  engine.OnReplyTimeout();
+  EXPECT_FALSE(engine.running());
+  EXPECT_TRUE(engine.state().vppTestOn);
+  EXPECT_TRUE(host.locked);
+  EXPECT_EQ(link.take(), (Bytes{103, 101}));
+
+  engine.ToggleVppTest();
+  EXPECT_FALSE(host.locked);
+  EXPECT_EQ(link.take(), Bytes{103});
+}
+
 TEST(EngineFailureInStep, ReplyTimeoutDuringAStepIsIgnored) {
   // A long script wait ends in a yield; a timer that fires there must not end the run,
   // since the step re-arms it when it has sent its request.
