@@ -24,6 +24,7 @@ void Application::Form_Load() {
   state.model.index = RestoreModelNumber(state.settings, state.devices.count());
   ActivateModel(state.devices, state.model, state.buffer);
   form.ClearBuffer();
+  form.ReportModelSizeProblem();
   portSettings.setScan(ScanPorts(state.settings));
   portSettings.OpenProgrammerPort();
 }

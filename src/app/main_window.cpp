@@ -13,6 +13,7 @@
 #include "app/port_settings.h"
 #include "buffer/hex_commands.h"
 #include "buffer/qt/buffer_view.h"
+#include "devices/active_model.h"
 #include "devices/qt/select_model_dialog.h"
 #include "ui/about_box.h"
 #include "ui/input_box.h"
@@ -242,9 +243,17 @@ void Form1::openHexFileCommand() { OpenHexFileCommand(*this, state_.settings, st
 void Form1::saveBufferAsCommand() { SaveBufferAsCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
 
 void Form1::changeModel() {
+  const std::int32_t before = state_.model.index;
   SelectModelDialog(state_.devices, state_.model, state_.buffer, state_.settings, this);
   // The buffer always starts afresh at the (possibly new) model's sizes.
   ClearBuffer();
+  if (state_.model.index != before) ReportModelSizeProblem();
+}
+
+void Form1::ReportModelSizeProblem() {
+  if (state_.model.index < 1 || state_.model.index > state_.devices.count()) return;
+  const std::string problem = ModelSizeProblem(state_.devices.model(state_.model.index));
+  if (!problem.empty()) ShowMessage(problem, kMessageError);
 }
 
 void Form1::changeProgrammingTime() { ChangeProgrammingTime(*this, state_.model); }

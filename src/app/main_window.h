@@ -25,6 +25,10 @@ class Form1 : public QMainWindow, public UiHost {
   explicit Form1(AppState& state, QWidget* parent = nullptr);
   ~Form1() override;
 
+  // Tells the user when the active model's memory sizes cannot be used as written
+  // (start-up, and a change of model).
+  void ReportModelSizeProblem();
+
   // UiHost
   void setStatus(const std::string& text) override;
   void yieldToEventLoop() override;

@@ -16,7 +16,7 @@ ParsedOptions Parse(std::vector<const char*> args) {
 TEST(SimOptions, ReadsEveryOptionAndNormalisesThePartName) {
   const ParsedOptions p = Parse({"--part", "pic16lf1939", "--preload", "a.hex", "--dump", "b.hex", "--attach", "16",
                                  "--baud", "9600", "--latency-us", "250", "--stop-after", "40",
-                                 "--lose-request-byte", "7", "--lose-answer-byte", "9", "--trace"});
+                                 "--lose-request-byte", "7", "--lose-answer-byte", "9", "--garble-answer-byte", "3", "--trace"});
   ASSERT_TRUE(p.ok) << p.error;
   EXPECT_EQ(p.options.part, "PIC16LF1939");
   EXPECT_EQ(p.options.preloadPath, "a.hex");
@@ -27,13 +27,14 @@ TEST(SimOptions, ReadsEveryOptionAndNormalisesThePartName) {
   EXPECT_EQ(p.options.stopAfter, 40);
   EXPECT_EQ(p.options.loseRequestByte, 7);
   EXPECT_EQ(p.options.loseAnswerByte, 9);
+  EXPECT_EQ(p.options.garbleAnswerByte, 3);
   EXPECT_TRUE(p.options.trace);
 }
 
 TEST(SimOptions, RefusesBadValues) {
   const std::vector<std::vector<const char*>> bad = {
       {"--part", "PIC16F84A"}, {"--part"},           {"--attach", "0"},      {"--attach", "17"},
-      {"--baud", "9600x"},     {"--baud", "-1"},     {"--stop-after", "0"},  {"--lose-answer-byte", ""},
+      {"--baud", "9600x"},     {"--baud", "-1"},     {"--stop-after", "0"},  {"--lose-answer-byte", ""}, {"--garble-answer-byte", "0"},
       {"--bogus"},             {"--attach", "3", "--port", "/dev/ttyS0"},
   };
   for (const auto& args : bad) {

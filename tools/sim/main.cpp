@@ -113,6 +113,13 @@ class Simulator {
       if (options_.trace) trace("lost answer byte " + std::to_string(byte));
       return;
     }
+    if (options_.garbleAnswerByte > 0 && sent_ % options_.garbleAnswerByte == 0) {
+      // A pseudo-random value that always differs from the true one.
+      garble_ = garble_ * 1103515245u + 12345u;
+      const auto wrong = static_cast<std::uint8_t>(byte ^ (1 + (garble_ >> 16) % 255));
+      if (options_.trace) trace("garbled answer byte " + std::to_string(byte) + " -> " + std::to_string(wrong));
+      byte = wrong;
+    }
     if (byteTime_ > 0) {
       txFree_ = std::max(now(), txFree_) + byteTime_;
       sleepUntil(txFree_);
@@ -132,6 +139,7 @@ class Simulator {
   double txFree_ = 0;
   long received_ = 0;
   long sent_ = 0;
+  std::uint32_t garble_ = 1;
 };
 
 }  // namespace

@@ -38,6 +38,8 @@ std::string SimUsage() {
          "  --stop-after N          answer the first N requests, then stop answering altogether\n"
          "  --lose-request-byte N   lose every Nth byte sent by the application (application -> sim)\n"
          "  --lose-answer-byte N    lose every Nth answer byte (sim -> application)\n"
+         "  --garble-answer-byte N  replace every Nth answer byte by another value (a noisy line\n"
+         "                          or confused firmware: as many bytes arrive, some of them wrong)\n"
          "  --trace                 print every request and chip event on standard error\n"
          "  --list-parts            print the known parts and exit\n"
          "  --help                  print this text and exit\n"
@@ -85,6 +87,8 @@ ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
       o.loseRequestByte = number;
     } else if (name == "--lose-answer-byte" && value(text) && ReadCount(text, 1, 2000000000, number)) {
       o.loseAnswerByte = number;
+    } else if (name == "--garble-answer-byte" && value(text) && ReadCount(text, 1, 2000000000, number)) {
+      o.garbleAnswerByte = number;
     } else {
       result.error = "bad option or value: " + name + (text.empty() ? "" : " " + text);
       return result;

@@ -93,6 +93,33 @@ TEST_F(ModelDialogTest, CancelKeepsTheModelButClearsTheBuffer) {
   EXPECT_EQ(child<QLabel>("label_hex")->text(), "");
 }
 
+class HugeModelDialogTest : public ModelDialogTest {
+ protected:
+  HugeModelDialogTest() {
+    state.devices.models.push_back(TestModel("Hand-edited", "2000000000", "256"));
+  }
+};
+
+// A model whose FLASH size no HEX file can address gets no such buffer (it once ended
+// the program with bad_alloc), and the user is told why.
+TEST_F(HugeModelDialogTest, SelectingAModelWithAnUnusableSizeExplainsIt) {
+  QString shown;
+  openDialog([&](QWidget* dialog) {
+    OnNextModal([&](QWidget* box) {
+      for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+      box->close();
+    });
+    QTest::mouseDClick(Entry(dialog, 4), Qt::LeftButton);
+  });
+  EXPECT_EQ(state.model.index, 4);
+  EXPECT_EQ(state.buffer.flashSize, 0);
+  EXPECT_LE(state.buffer.flash.size(), 1u);
+  EXPECT_EQ(state.buffer.eepromSize, 256);
+  EXPECT_TRUE(shown.contains(QStringLiteral("'Hand-edited'"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("FLASH size 2000000000"))) << shown.toStdString();
+
+}
+
 TEST_F(ModelDialogTest, ModelFieldsOpenTheDialogOnlyWhileUnlocked) {
   form.disable();
   bool opened = false;
