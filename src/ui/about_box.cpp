@@ -16,7 +16,7 @@ std::string AboutText() {
       "Free to use and to pass on; provided without any warranty.",
       "",
       "Send bug reports and suggestions to:",
-      "the Tarvane Halvren developers, through the project's issue tracker.",
+      "the Tarvane Halvren issue tracker.",
   };
   std::string text;
   for (const char* line : lines) {

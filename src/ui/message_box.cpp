@@ -10,6 +10,8 @@
 #include <QTextEdit>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "app/startup.h"
 #include "platform/ui_host.h"
@@ -136,9 +138,10 @@ void Form08::prepare_display() {
   option.setAlignment(alignment);
   txt_title->document()->setDefaultTextOption(option);
   txt_title->setPlainText(shown);
-  txt_title->document()->setTextWidth(labelWidth);
-  const int measured = std::max(lab_title->heightForWidth(labelWidth),
-                                static_cast<int>(txt_title->document()->size().height() + 0.999));
+  // Measured on a copy: the field lays its own document out at its current width.
+  const std::unique_ptr<QTextDocument> probe(txt_title->document()->clone());
+  probe->setTextWidth(labelWidth);
+  const int measured = std::max(lab_title->heightForWidth(labelWidth), static_cast<int>(std::ceil(probe->size().height())));
   const int labelHeight = std::max(measured + px(kLabelExtra), px(kLabelOneLineHeight));
   lab_title->setGeometry(px(kLabelLeft), px(kLabelTop), labelWidth, labelHeight);
   txt_title->setGeometry(lab_title->geometry());

@@ -137,7 +137,7 @@ TEST(MessageBox, OneParagraphIsCentredAndALineEndMakesItLeftAligned) {
 TEST(MessageBox, GrowsWithTheTextAndKeepsItsWidth) {
   DialogState state;
   Form08 oneLine(state);
-  state.dialogText = "Wrong entry!";
+  state.dialogText = "Chip verified. 1.25 seconds elapsed...";
   state.messageKind = kMessageError;
   oneLine.prepare_display();
   const int designedWidth = twipsToPixels(6615, &oneLine);
