@@ -2,6 +2,7 @@
 
 #include "buffer/hex_commands.h"
 #include "devices/model_restore.h"
+#include "ui/theme_dialog.h"
 #include "ui/theme_state.h"
 
 namespace halvren {
@@ -13,6 +14,8 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
   state.programFolder = std::move(programFolder);
   QObject::connect(&form, &Form1::changePortRequested, &form, [this] { portSettings.menuport_Click(); });
   QObject::connect(&form, &Form1::changeBaudRequested, &form, [this] { portSettings.menubaud_Click(); });
+  QObject::connect(&form, &Form1::changeThemeRequested, &form,
+                   [this] { ShowThemeDialog(state.settings, [this] { form.settheme(); }, &form); });
 }
 
 void Application::Form_Load() {

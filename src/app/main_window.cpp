@@ -19,6 +19,8 @@
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 #include "ui/twips.h"
+#include "ui/theme_state.h"
+#include "ui/window_themes.h"
 
 namespace halvren {
 namespace {
@@ -88,6 +90,8 @@ Form1::Form1(AppState& state, QWidget* parent) : QMainWindow(parent), state_(sta
   createControls(client);
   createMenus();
   placeControls(client);
+  // The wheel reaches MouseWheel only while this window is the active one.
+  (new WheelHook(state_.settings, this))->followActivation(this, this);
 }
 
 Form1::~Form1() = default;
@@ -165,7 +169,7 @@ void Form1::createMenus() {
   addItem(menus_[2], "menubaud", QStringLiteral("Change Baud Rate"), &Form1::changeBaudRequested);
   addItem(menus_[2], "menuprogtime", QStringLiteral("Change Default Programming Time"),
           &Form1::changeProgrammingTime);
-  addItem(menus_[2], "menutheme", QStringLiteral("Change Color Theme"), &Form1::changeThemeRequested);
+  addItem(menus_[2], "menucolors", QStringLiteral("Change Color Theme"), &Form1::changeThemeRequested);
 
   addItem(menus_[3], "menuportinfo", QStringLiteral("Serial Port Pinout"), &Form1::showPinout);
   addItem(menus_[3], "menuabout", QStringLiteral("About Tarvane Halvren"), &Form1::showAbout);
@@ -232,7 +236,7 @@ void Form1::endApplication() {
   QCoreApplication::exit(1);
 }
 
-void Form1::settheme() {}
+void Form1::settheme() { PaintMainWindow(this, AppTheme().palette); }
 
 void Form1::ClearBuffer() { view_->ClearBuffer(); }
 

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "platform/ui_host.h"
+#include "ui/wheel_hook.h"
 
 class QAction;
 class QLabel;
@@ -18,7 +19,7 @@ namespace halvren {
 
 class BufferView;
 
-class Form1 : public QMainWindow, public UiHost {
+class Form1 : public QMainWindow, public UiHost, public WheelTarget {
   Q_OBJECT
 
  public:
@@ -50,7 +51,7 @@ class Form1 : public QMainWindow, public UiHost {
   void ClearBuffer();
   // One wheel turn over the window (the wheel hook calls it); only the rotation's sign
   // counts.
-  void MouseWheel(int rotation, int keys, int x, int y);
+  void MouseWheel(int rotation, int keys, int x, int y) override;
   // True while an operation or the Test Vpp switch holds the controls.
   bool locked() const;
 

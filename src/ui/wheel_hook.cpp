@@ -71,7 +71,7 @@ bool WheelHook::eventFilter(QObject* watched, QEvent* event) {
     // A purely sideways turn has no wheel delta to report.
     if (wheel->angleDelta().y() != 0) {
       const WheelValues values = wheelValues(*wheel);
-      target_->MouseWheel(values.mousekeys, values.rotation, values.xpos, values.ypos);
+      target_->MouseWheel(values.rotation, values.mousekeys, values.xpos, values.ypos);
     }
   }
   return QObject::eventFilter(watched, event);

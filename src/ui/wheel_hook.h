@@ -32,10 +32,10 @@ enum MouseKeyFlag : int {
 class WheelTarget {
  public:
   virtual ~WheelTarget() = default;
-  // mousekeys: MouseKeyFlag bits; rotation: wheel delta, +120 a notch away from the
-  // user, -120 towards; xpos: pointer x on the screen, low 16 bits unsigned; ypos:
+  // rotation: wheel delta, +120 a notch away from the user, -120 towards; mousekeys:
+  // MouseKeyFlag bits; xpos: pointer x on the screen, low 16 bits unsigned; ypos:
   // pointer y on the screen, 16 bits signed.
-  virtual void MouseWheel(int mousekeys, int rotation, int xpos, int ypos) = 0;
+  virtual void MouseWheel(int rotation, int mousekeys, int xpos, int ypos) = 0;
 };
 
 struct WheelValues {

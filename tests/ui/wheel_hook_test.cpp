@@ -21,7 +21,7 @@ namespace halvren {
 namespace {
 
 struct RecordingTarget : WheelTarget {
-  void MouseWheel(int mousekeys, int rotation, int xpos, int ypos) override {
+  void MouseWheel(int rotation, int mousekeys, int xpos, int ypos) override {
     calls.push_back({mousekeys, rotation, xpos, ypos});
   }
   std::vector<WheelValues> calls;

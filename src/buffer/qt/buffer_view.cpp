@@ -278,6 +278,9 @@ bool BufferView::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  // The wheel hook moves the bars (MouseWheel); their own wheel handling would
+  // move them a second time, and on with the wheel switched off.
+  if (event->type() == QEvent::Wheel && (watched == scrl1 || watched == scrl2)) return true;
   if (event->type() == QEvent::FocusIn) {
     if (watched == scrl1) wheelTarget = 1;
     if (watched == scrl2) wheelTarget = 2;
