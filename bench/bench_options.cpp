@@ -1,0 +1,81 @@
+#include "bench_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace halvren::bench {
+namespace {
+
+bool ReadLong(const std::string& text, long minimum, long maximum, long& value) {
+  errno = 0;
+  char* end = nullptr;
+  const long parsed = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+std::string BenchUsage() {
+  return "Usage: halvren-bench [options]\n"
+         "Runs Program All and then Verify of the largest model in the device database through\n"
+         "the main window, the engine and the serial port, against halvren-sim on a\n"
+         "pseudo-terminal (offscreen platform), and prints the wire floor, the measured time,\n"
+         "steps per second and headroom, peak memory, start-up and HEX load times.\n"
+         "\n"
+         "  --baud RATE         rate of the wire-emulating run (default 56000)\n"
+         "  --runs N            rounds of Program All + Verify, each with and without wire\n"
+         "                      emulation (default 1; 0 skips them)\n"
+         "  --model NAME        device-file model instead of the largest, e.g. \"PIC16(L)F1827\"\n"
+         "  --startup-runs N    launches timed to the window shown (default 5)\n"
+         "  --load-runs N       loads of the full HEX file (default 5)\n"
+         "  --sweep FILE.png    also run Program All of the first --sweep-words FLASH words at\n"
+         "                      1200 to 56000 baud and plot measured time against the wire floor\n"
+         "  --sweep-words N     FLASH words programmed in each sweep run (default 128)\n"
+         "  --help              print this text\n";
+}
+
+ParsedBenchOptions ParseBenchOptions(int argc, char** argv) {
+  ParsedBenchOptions result;
+  BenchOptions& o = result.options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    const bool hasValue = i + 1 < argc;
+    const std::string text = hasValue ? argv[i + 1] : "";
+    long number = 0;
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+    } else if (name == "--startup-child") {
+      o.startupChild = true;
+    } else if (name == "--baud" && hasValue && ReadLong(text, 1200, 56000, number)) {
+      o.baud = number;
+      ++i;
+    } else if (name == "--runs" && hasValue && ReadLong(text, 0, 100, number)) {
+      o.runs = static_cast<int>(number);
+      ++i;
+    } else if (name == "--model" && hasValue) {
+      o.model = text;
+      ++i;
+    } else if (name == "--startup-runs" && hasValue && ReadLong(text, 0, 100, number)) {
+      o.startupRuns = static_cast<int>(number);
+      ++i;
+    } else if (name == "--load-runs" && hasValue && ReadLong(text, 0, 1000, number)) {
+      o.loadRuns = static_cast<int>(number);
+      ++i;
+    } else if (name == "--sweep" && hasValue) {
+      o.sweepPlot = text;
+      ++i;
+    } else if (name == "--sweep-words" && hasValue && ReadLong(text, 1, 32768, number)) {
+      o.sweepWords = static_cast<int>(number);
+      ++i;
+    } else {
+      result.error = "bad option or value: " + name;
+      return result;
+    }
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace halvren::bench

@@ -1,0 +1,362 @@
+// halvren-bench: how much the application adds to the time the wire itself takes.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/port_settings.h"
+#include "app/settings_store_qt.h"
+#include "bench_app.h"
+#include "bench_image.h"
+#include "bench_options.h"
+#include "buffer/hex_commands.h"
+#include "buffer/hex_writer.h"
+#include "devices/model_restore.h"
+#include "platform/port_map.h"
+#include "plot.h"
+#include "sim_process.h"
+#include "startup_probe.h"
+
+using namespace halvren;
+using namespace halvren::bench;
+
+namespace {
+
+constexpr int kComNumber = 16;
+
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  Spread s;
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  s.low = values.front();
+  s.high = values.back();
+  return s;
+}
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+std::string SpreadText(const Spread& s, int count, const char* format) {
+  if (count <= 1) return Format(format, s.median);
+  return Format(format, s.median) + " (" + Format(format, s.low) + " to " + Format(format, s.high) + ", " +
+         std::to_string(count) + " runs)";
+}
+
+// Peak resident set of this process in MiB (VmHWM).
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  }
+  return 0;
+}
+
+// A private configuration and runtime folder, so the bench neither reads nor changes
+// the user's settings and never meets a running copy of the program.
+std::string IsolateEnvironment() {
+  char pattern[] = "/tmp/halvren-bench-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir) return {};
+  const std::string root = dir;
+  mkdir((root + "/config").c_str(), 0700);
+  mkdir((root + "/run").c_str(), 0700);
+  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  return root;
+}
+
+void RemoveTree(const std::string& root) {
+  if (root.rfind("/tmp/halvren-bench-", 0) != 0) return;
+  const std::string command = "rm -rf '" + root + "'";
+  if (std::system(command.c_str()) != 0) std::cerr << "halvren-bench: could not remove " << root << "\n";
+}
+
+// The largest model: most FLASH words plus EEPROM bytes, the first of equals.
+int LargestModel(const DeviceTable& devices) {
+  int best = 1;
+  std::int64_t bestSize = -1;
+  for (int k = 1; k <= devices.count(); ++k) {
+    ActiveModel model;
+    MemoryBuffer buffer;
+    model.index = k;
+    if (!ActivateModel(devices, model, buffer)) continue;
+    const std::int64_t size = std::int64_t{buffer.flashSize} + std::max(buffer.eepromSize, 0);
+    if (size > bestSize) {
+      bestSize = size;
+      best = k;
+    }
+  }
+  return best;
+}
+
+int FindModel(const DeviceTable& devices, const std::string& name) {
+  for (int k = 1; k <= devices.count(); ++k)
+    if (devices.model(k).name == name) return k;
+  return 0;
+}
+
+// The simulator knows each part by its own name: PIC16(L)F1938 stands for PIC16F1938.
+std::string SimPartName(std::string name) {
+  const std::size_t at = name.find("(L)");
+  if (at != std::string::npos) name.erase(at, 3);
+  return name;
+}
+
+class Bench {
+ public:
+  Bench(QtSettingsStore& settings, BenchApp& app, std::string part) : settings_(settings), app_(app), part_(std::move(part)) {}
+
+  // Starts a simulator (emulating the wire at baud, or not at all for 0) and points the
+  // window's serial port at it; reopens the port when the window is loaded.
+  bool useSimulator(long baud, bool reopen) {
+    sim_.stop();
+    std::vector<std::string> arguments{"--part", part_};
+    if (baud > 0) arguments.insert(arguments.end(), {"--baud", std::to_string(baud)});
+    if (!sim_.start(HALVREN_SIM_PATH, arguments)) {
+      std::cerr << "halvren-bench: " << sim_.error() << "\n";
+      return false;
+    }
+    settings_.WriteTextSetting(PortMappingSettingName(kComNumber), sim_.devicePath());
+    settings_.WriteNumberSetting(kPortNumberSetting, kComNumber);
+    settings_.WriteTextSetting(kBaudRateSetting, std::to_string(baud > 0 ? baud : 56000));
+    if (reopen) app_.application().portSettings.OpenProgrammerPort();
+    return true;
+  }
+
+  void stopSimulator() { sim_.stop(); }
+
+  // Program All, then Verify; false (with a message) when either did not succeed.
+  bool programAndVerify(RunResult& program, RunResult& verify) {
+    program = app_.run("Command1", "Chip programmed. ");
+    if (!program.ok) {
+      std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
+      return false;
+    }
+    verify = app_.run("Command5", "Chip verified. ");
+    if (!verify.ok) {
+      std::cerr << "halvren-bench: Verify ended with: " << verify.status << "\n";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  QtSettingsStore& settings_;
+  BenchApp& app_;
+  std::string part_;
+  SimProcess sim_;
+};
+
+struct Round {
+  double floorSeconds = 0;  // at the emulated rate
+  double seconds = 0;
+  std::int64_t steps = 0;
+  double waitSeconds = 0;
+  std::int64_t bytesSent = 0, bytesReceived = 0;
+  int statusRepaints = 0;
+
+  void add(const RunResult& r, double baud) {
+    floorSeconds += r.wire.wireFloorSeconds(baud);
+    seconds += r.seconds;
+    steps += r.wire.steps();
+    waitSeconds += r.wire.scriptWaitSeconds;
+    bytesSent += r.wire.bytesSent;
+    bytesReceived += r.wire.answersExpected;
+    statusRepaints += r.statusRepaints;
+  }
+  // Steps per second of the application and the line; the script's own waits are the
+  // chip's time, the same at every rate, and are left out.
+  double stepsPerSecond() const { return static_cast<double>(steps) / std::max(seconds - waitSeconds, 1e-9); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedBenchOptions parsed = ParseBenchOptions(argc, argv);
+  if (!parsed.ok) {
+    std::cerr << "halvren-bench: " << parsed.error << "\n\n" << BenchUsage();
+    return 2;
+  }
+  const BenchOptions& o = parsed.options;
+  if (o.help) {
+    std::cout << BenchUsage();
+    return 0;
+  }
+  const std::string appDir = HALVREN_APP_DIR;
+  if (o.startupChild) return RunStartupChild(argc, argv, appDir);
+
+  const std::string root = IsolateEnvironment();
+  if (root.empty()) {
+    std::cerr << "halvren-bench: cannot create a private folder in /tmp\n";
+    return 1;
+  }
+  int exitCode = 0;
+  {
+    QApplication qapp(argc, argv);
+    DeviceTable devices;
+    if (LoadDeviceFile(appDir, devices).status != DeviceFileStatus::Loaded) {
+      std::cerr << "halvren-bench: cannot load " << appDir << kDeviceFileName << "\n";
+      RemoveTree(root);
+      return 1;
+    }
+    const int modelNumber = o.model.empty() ? LargestModel(devices) : FindModel(devices, o.model);
+    if (modelNumber == 0) {
+      std::cerr << "halvren-bench: no model named " << o.model << "\n";
+      RemoveTree(root);
+      return 2;
+    }
+    const std::string modelName = devices.model(modelNumber).name;
+
+    QtSettingsStore settings;
+    settings.EnsureSettingsKey();
+    settings.WriteTextSetting(kModelSetting, std::to_string(modelNumber));
+
+    // 5. Start-up, in fresh processes, before this one grows.
+    std::cerr << "timing start-up...\n";
+    const std::vector<double> startups = TimeStartups(argv[0][0] == '/' ? argv[0] : "/proc/self/exe", o.startupRuns);
+
+    // The full image as a HEX file, written by the program's own writer.
+    MemoryBuffer image;
+    ActiveModel imageModel;
+    imageModel.index = modelNumber;
+    ActivateModel(devices, imageModel, image);
+    resetBuffer(image);
+    FillImage(image, image.flashSize, image.eepromSize);
+    const std::string hexPath = root + "/full.hex";
+    writeHexFile(hexPath, image);
+    std::ifstream hexFile(hexPath, std::ios::binary | std::ios::ate);
+    const auto hexBytes = static_cast<long long>(hexFile.tellg());
+
+    BenchApp app(settings, std::move(devices), appDir);
+    Bench bench(settings, app, SimPartName(modelName));
+    MemoryBuffer& buffer = app.application().state.buffer;
+    if (!bench.useSimulator(o.baud, false)) {
+      RemoveTree(root);
+      return 1;
+    }
+    app.load();
+
+    // 5b. Loading the full HEX file as File > Open HEX File does, after its dialog.
+    std::vector<double> loads;
+    for (int r = 0; r < std::max(o.loadRuns, 1); ++r) {
+      const auto t0 = std::chrono::steady_clock::now();
+      openHexFile("full.hex", root + "/", buffer, app.application().form);
+      loads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (buffer.flash != image.flash || buffer.eeprom != image.eeprom) {
+      std::cerr << "halvren-bench: the HEX file did not load as written\n";
+      exitCode = 1;
+    }
+
+    std::vector<Round> emulated, unemulated;
+    for (int r = 0; r < o.runs && exitCode == 0; ++r) {
+      RunResult program, verify;
+      std::cerr << "round " << r + 1 << ": " << o.baud << " baud emulated...\n";
+      if (r > 0 && !bench.useSimulator(o.baud, true)) { exitCode = 1; break; }
+      if (!bench.programAndVerify(program, verify)) { exitCode = 1; break; }
+      Round e;
+      e.add(program, static_cast<double>(o.baud));
+      e.add(verify, static_cast<double>(o.baud));
+      emulated.push_back(e);
+      std::cerr << "  " << e.seconds << " s, floor " << e.floorSeconds << " s\n";
+
+      std::cerr << "round " << r + 1 << ": no wire emulation...\n";
+      if (!bench.useSimulator(0, true)) { exitCode = 1; break; }
+      if (!bench.programAndVerify(program, verify)) { exitCode = 1; break; }
+      Round u;
+      u.add(program, static_cast<double>(o.baud));
+      u.add(verify, static_cast<double>(o.baud));
+      unemulated.push_back(u);
+      std::cerr << "  " << u.seconds << " s\n";
+    }
+    const double peakMiB = PeakResidentMiB();
+
+    std::vector<SweepPoint> sweep;
+    if (!o.sweepPlot.empty() && exitCode == 0) {
+      for (const long baud : o.sweepBauds) {
+        std::cerr << "sweep: " << baud << " baud...\n";
+        if (!bench.useSimulator(baud, true)) { exitCode = 1; break; }
+        resetBuffer(buffer);
+        FillImage(buffer, o.sweepWords, 0);
+        app.application().form.updatedisplay();
+        const RunResult program = app.run("Command1", "Chip programmed. ");
+        if (!program.ok) {
+          std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
+          exitCode = 1;
+          break;
+        }
+        sweep.push_back({static_cast<double>(baud), program.wire.wireFloorSeconds(static_cast<double>(baud)), program.seconds});
+      }
+    }
+    bench.stopSimulator();
+
+    // The report.
+    std::cout << "halvren-bench: " << modelName << ", " << image.flashSize << " FLASH words, " << image.eepromSize
+              << " EEPROM bytes; Program All then Verify of a full image\n";
+    if (!emulated.empty()) {
+      const Round& first = emulated.front();
+      std::vector<double> secs, ratios, rates, rawRates, headrooms;
+      for (std::size_t i = 0; i < emulated.size(); ++i) {
+        secs.push_back(emulated[i].seconds);
+        ratios.push_back(emulated[i].seconds / emulated[i].floorSeconds);
+        rates.push_back(emulated[i].stepsPerSecond());
+      }
+      for (std::size_t i = 0; i < unemulated.size(); ++i) {
+        rawRates.push_back(unemulated[i].stepsPerSecond());
+        if (i < rates.size()) headrooms.push_back(unemulated[i].stepsPerSecond() / rates[i]);
+      }
+      std::cout << "  wire: " << first.bytesSent << " bytes sent, " << first.bytesReceived << " received, "
+                << first.steps << " steps; script waits " << Format("%.3f", first.waitSeconds) << " s\n";
+      std::cout << "1. wire floor at " << o.baud << " baud: " << Format("%.3f s", first.floorSeconds) << "\n";
+      std::cout << "2. measured at " << o.baud << " baud (simulator emulating the wire): "
+                << SpreadText(SpreadOf(secs), static_cast<int>(secs.size()), "%.3f s") << "; ratio to the floor "
+                << SpreadText(SpreadOf(ratios), static_cast<int>(ratios.size()), "%.4f") << "\n";
+      std::cout << "3. no wire emulation: "
+                << SpreadText(SpreadOf(rawRates), static_cast<int>(rawRates.size()), "%.0f steps/s");
+      if (!unemulated.empty())
+        std::cout << " (" << Format("%.3f s", unemulated.front().seconds) << " for the first round)";
+      std::cout << "; at " << o.baud << " baud "
+                << SpreadText(SpreadOf(rates), static_cast<int>(rates.size()), "%.0f steps/s")
+                << "; headroom factor " << SpreadText(SpreadOf(headrooms), static_cast<int>(headrooms.size()), "%.1f")
+                << "\n     (steps per second leave out the script's waits, which are the chip's time)\n";
+      std::cout << "   status line repainted " << first.statusRepaints << " times during the emulated round\n";
+    }
+    std::cout << "4. peak resident memory: " << Format("%.1f MiB", peakMiB) << "\n";
+    std::cout << "5. start-up to the window shown: "
+              << SpreadText(SpreadOf(startups), static_cast<int>(startups.size()), "%.3f s")
+              << "; loading the full HEX file (" << hexBytes << " bytes): "
+              << SpreadText(SpreadOf(loads), static_cast<int>(loads.size()), "%.4f s") << "\n";
+    if (!sweep.empty()) {
+      std::cout << "sweep, Program All of the first " << o.sweepWords << " FLASH words:\n";
+      for (const SweepPoint& s : sweep)
+        std::cout << Format("  %6.0f baud: floor %8.3f s, measured %8.3f s", s.baud, s.floorSeconds, s.measuredSeconds)
+                  << Format(", ratio %.4f\n", s.measuredSeconds / s.floorSeconds);
+      const std::string title = modelName + ": Program All of " + std::to_string(o.sweepWords) + " FLASH words";
+      if (!WriteSweepPlot(o.sweepPlot, sweep, title)) {
+        std::cerr << "halvren-bench: cannot write " << o.sweepPlot << "\n";
+        exitCode = 1;
+      }
+    }
+  }
+  RemoveTree(root);
+  return exitCode;
+}
