@@ -64,7 +64,8 @@ void Engine::showProgress(Area area) {
     case Area::Config1: host_.setStatus("CONF1:"); break;
     case Area::Config2: host_.setStatus("CONF2:"); break;
   }
-  host_.yieldToEventLoop();
+  // No yield here: every caller sends its request next and yields after its first
+  // byte, so the text is painted while that byte is on the line, not before it leaves.
 }
 
 void Engine::writeArea(const Instruction& in, Area area) {
