@@ -1,5 +1,8 @@
 // halvren-sim: stands in for the programmer hardware and one chip behind a serial line.
 #include <poll.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,7 +38,13 @@ class Simulator {
       programmer_.setTrace([this](const std::string& line) { trace(line); });
       chip_.setTrace([this](const std::string& line) { trace("    chip: " + line); });
     }
-    if (options.baud > 0) byteTime_ = 10.0 / static_cast<double>(options.baud);
+    if (options.baud > 0) {
+      byteTime_ = 10.0 / static_cast<double>(options.baud);
+#ifdef __linux__
+      // The default 50 us of timer slack would stretch every emulated byte time.
+      prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    }
   }
 
   // Serves the line until a stop signal or an unrecoverable error; returns the exit code.
@@ -88,9 +97,10 @@ class Simulator {
 
   void handle(std::uint8_t byte, double readAt) {
     if (byteTime_ > 0) {
-      // The byte has finished arriving one byte time after the line was free.
+      // The byte has finished arriving one byte time after the line was free. The
+      // programmer acts at that moment of the emulated line without sleeping for it, so
+      // a late wake-up of this process never adds to the line's time.
       rxFree_ = std::max(readAt, rxFree_) + byteTime_;
-      sleepUntil(rxFree_);
     }
     ++received_;
     if (options_.loseRequestByte > 0 && received_ % options_.loseRequestByte == 0) {
@@ -101,13 +111,18 @@ class Simulator {
       if (options_.trace) trace("silent: ignoring byte " + std::to_string(byte));
       return;
     }
-    const std::vector<std::uint8_t> answer = programmer_.receive(byte, now());
+    double ready = byteTime_ > 0 ? rxFree_ : now();
+    const std::vector<std::uint8_t> answer = programmer_.receive(byte, ready);
     if (answer.empty()) return;
-    if (options_.latencyUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(options_.latencyUs));
-    for (std::uint8_t out : answer) send(out);
+    if (options_.latencyUs > 0) {
+      ready += static_cast<double>(options_.latencyUs) / 1e6;
+      sleepUntil(ready);
+    }
+    for (std::uint8_t out : answer) send(out, ready);
   }
 
-  void send(std::uint8_t byte) {
+  // ready: when the answer could start on the line (the request has arrived).
+  void send(std::uint8_t byte, double ready) {
     ++sent_;
     if (options_.loseAnswerByte > 0 && sent_ % options_.loseAnswerByte == 0) {
       if (options_.trace) trace("lost answer byte " + std::to_string(byte));
@@ -121,7 +136,7 @@ class Simulator {
       byte = wrong;
     }
     if (byteTime_ > 0) {
-      txFree_ = std::max(now(), txFree_) + byteTime_;
+      txFree_ = std::max(ready, txFree_) + byteTime_;
       sleepUntil(txFree_);
     }
     while (write(fd_, &byte, 1) < 0) {
