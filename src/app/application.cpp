@@ -7,11 +7,27 @@
 
 namespace halvren {
 
-Application::Application(SettingsStore& settings, DeviceTable devices, std::string programFolder,
-                         ProgrammerPortControl& port)
-    : state(settings), form(state), portSettings(settings, state.port, port, form) {
+bool ProgrammerPortOpener::openPort(const std::string& devicePath, std::int32_t baud) {
+  return port_.open(QString::fromStdString(devicePath), baud);
+}
+
+void ProgrammerPortOpener::closePort() { port_.close(); }
+
+Application::Application(SettingsStore& settings, DeviceTable devices, std::string programFolder)
+    : state(settings),
+      form(state),
+      engine(state.buffer, state.model, state.port, form, port, clock),
+      opener(port),
+      portSettings(settings, state.port, opener, form) {
   state.devices = std::move(devices);
   state.programFolder = std::move(programFolder);
+  port.attach(engine);
+  QObject::connect(&form, &Form1::programAllRequested, &form, [this] { engine.StartProgramAll(); });
+  QObject::connect(&form, &Form1::readAllRequested, &form, [this] { engine.StartReadAll(); });
+  QObject::connect(&form, &Form1::eraseAllRequested, &form, [this] { engine.StartEraseAll(); });
+  QObject::connect(&form, &Form1::blankCheckRequested, &form, [this] { engine.StartBlankCheck(); });
+  QObject::connect(&form, &Form1::verifyRequested, &form, [this] { engine.StartVerify(); });
+  QObject::connect(&form, &Form1::vppTestClicked, &form, [this] { engine.ToggleVppTest(); });
   QObject::connect(&form, &Form1::changePortRequested, &form, [this] { portSettings.menuport_Click(); });
   QObject::connect(&form, &Form1::changeBaudRequested, &form, [this] { portSettings.menubaud_Click(); });
   QObject::connect(&form, &Form1::changeThemeRequested, &form,
@@ -28,6 +44,7 @@ void Application::Form_Load() {
   ActivateModel(state.devices, state.model, state.buffer);
   form.ClearBuffer();
   form.ReportModelSizeProblem();
+  engine.ResetToIdle();
   portSettings.setScan(ScanPorts(state.settings));
   portSettings.OpenProgrammerPort();
 }

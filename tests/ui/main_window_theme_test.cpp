@@ -32,12 +32,6 @@ class SavedTheme {
   ThemeState saved_;
 };
 
-class NoPort : public ProgrammerPortControl {
- public:
-  bool openPort(const std::string&, std::int32_t) override { return false; }
-  void closePort() override {}
-};
-
 // The whole program's start-up over an in-memory store; COM1 points at a folder, so
 // no real port is touched and opening fails quietly.
 class StartedProgram : public ::testing::Test {
@@ -46,7 +40,7 @@ class StartedProgram : public ::testing::Test {
     DeviceTable devices;
     devices.models = {test::TestModel("PIC16F1847", "8192", "256")};
     for (int com = 1; com <= 16; ++com) settings.texts["COM" + std::to_string(com) + " Device"] = "/";
-    program = std::make_unique<Application>(settings, std::move(devices), "/tmp/", port);
+    program = std::make_unique<Application>(settings, std::move(devices), "/tmp/");
     program->Form_Load();
     program->form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&program->form));
@@ -65,7 +59,6 @@ class StartedProgram : public ::testing::Test {
 
   SavedTheme savedTheme;
   test::FakeSettingsStore settings;
-  NoPort port;
   std::unique_ptr<Application> program;
 };
 

@@ -1,0 +1,86 @@
+// Start-up as the program runs it, on a private store with no serial port to be had,
+// and the operation buttons against that closed port.
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/window_fixture.h"
+#include "platform/port_map.h"
+#include "support/fake_settings_store.h"
+
+namespace halvren {
+namespace {
+
+using test::FakeSettingsStore;
+using test::TestModel;
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  ApplicationTest() {
+    for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
+  }
+
+  DeviceTable Devices() {
+    DeviceTable table;
+    table.models = {TestModel("PIC12F1822", "2048", "256"), TestModel("PIC16F1827", "4096", "256")};
+    return table;
+  }
+
+  template <typename T = QWidget>
+  T* child(Application& app, const char* name) {
+    return app.form.findChild<T*>(QString::fromLatin1(name));
+  }
+
+  FakeSettingsStore settings;
+};
+
+TEST_F(ApplicationTest, FirstRunStoresTheDefaultsAndReportsThePort) {
+  Application app(settings, Devices(), "/opt/halvren/");
+  app.Form_Load();
+  EXPECT_TRUE(app.form.isVisible());
+  EXPECT_EQ(settings.texts.at("Last Path"), "/opt/halvren/");
+  EXPECT_EQ(app.state.lastPath, "/opt/halvren/");
+  EXPECT_EQ(settings.texts.at("Microcontroller Model"), "1");
+  EXPECT_EQ(settings.numbers.at("Serial Port Number"), 2);
+  EXPECT_EQ(settings.texts.at("Serial Port Baud Rate"), "56000");
+  EXPECT_EQ(settings.texts.at("Color Theme"), "Original Lite");
+  EXPECT_EQ(child<QLabel>(app, "label_ime")->text(), "PIC12F1822");
+  EXPECT_EQ(app.state.buffer.flash.size(), 2048u);
+  EXPECT_FALSE(app.state.port.PortReady);
+  EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port COM2 error!");
+  EXPECT_FALSE(app.form.locked());
+}
+
+TEST_F(ApplicationTest, RemembersModelAndFolder) {
+  settings.texts["Microcontroller Model"] = "2";
+  settings.texts["Last Path"] = "/home/me/hex/";
+  Application app(settings, Devices(), "/opt/halvren/");
+  app.Form_Load();
+  EXPECT_EQ(app.state.model.index, 2);
+  EXPECT_EQ(app.state.lastPath, "/home/me/hex/");
+  EXPECT_EQ(app.state.buffer.flashSize, 4096);
+  EXPECT_EQ(app.form.view().scrl1->maximum(), 504);
+  EXPECT_EQ(settings.writes, 0);
+}
+
+TEST_F(ApplicationTest, ClosedPortRefusesEveryOperation) {
+  settings.numbers["Serial Port Number"] = 5;
+  Application app(settings, Devices(), "/opt/halvren/");
+  app.Form_Load();
+  ASSERT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port COM5 error!");
+  app.state.buffer.flash[3] = 0x0123;
+  for (int i = 1; i <= 5; ++i) {
+    child<QLabel>(app, "label_status")->clear();
+    QTest::mouseClick(child(app, QStringLiteral("Command%1").arg(i).toLatin1().constData()), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port 5 error!") << "Command" << i;
+    EXPECT_FALSE(app.form.locked()) << "Command" << i;
+    EXPECT_FALSE(app.engine.running());
+  }
+  EXPECT_EQ(app.state.buffer.flash[3], 0x0123);  // Read All did not erase it
+}
+
+}  // namespace
+}  // namespace halvren

@@ -1,0 +1,83 @@
+// The whole program in its real window against the programmer simulator: a HEX file is
+// opened through the File menu, programmed with "Program All" and checked with "Verify",
+// every byte going through QSerialPort and a pseudo-terminal.
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/application.h"
+#include "app/window_fixture.h"
+#include "platform/port_map.h"
+#include "support/fake_settings_store.h"
+#include "support/sim_process.h"
+#include "support/test_paths.h"
+#include "e2e/test_images.h"
+#include "part_table.h"
+
+namespace halvren {
+namespace {
+
+// The smallest part keeps the run short: every request waits for its answer byte.
+constexpr char kModelName[] = "PIC12(L)F1501";
+
+TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
+  const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
+  const sim::PartInfo* part = sim::FindPart(parts.simPart);
+  ASSERT_NE(part, nullptr);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  std::string error;
+  const std::string hexPath = e2e::AssembleImage(*part, parts.processor, folder.path().toStdString(), "image", error);
+  ASSERT_FALSE(hexPath.empty()) << error;
+
+  test::SimProcess sim({"--part", parts.simPart});
+  ASSERT_TRUE(sim.ok());
+  test::FakeSettingsStore settings;
+  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
+  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
+  settings.numbers["Serial Port Number"] = 16;
+
+  DeviceTable devices;
+  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
+  int model = 0;
+  for (int k = 1; k <= devices.count(); ++k) {
+    if (devices.model(k).name == kModelName) model = k;
+  }
+  ASSERT_GT(model, 0);
+  settings.texts["Microcontroller Model"] = std::to_string(model);
+  Application app(settings, std::move(devices), test::binaryPath(""));
+  app.Form_Load();
+  const auto status = [&app] { return app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(); };
+  ASSERT_EQ(status(), "Serial port COM16 ready...");
+
+  ASSERT_EQ(app.state.model.name, kModelName);
+  const QString hexFile = QString::fromStdString(hexPath);
+  test::OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Select HEX File To Open");
+    dialog->selectFile(hexFile);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  app.form.findChild<QAction*>(QStringLiteral("menuopen"))->trigger();
+  ASSERT_TRUE(status().startsWith("Operation completed. Total ")) << status().toStdString();
+  EXPECT_EQ(app.form.findChild<QLabel*>(QStringLiteral("label_hex"))->text(), hexFile);
+
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  EXPECT_TRUE(app.form.locked());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.form.locked(); }, 400000)) << status().toStdString();
+  EXPECT_TRUE(status().startsWith("Chip programmed. ")) << status().toStdString();
+  EXPECT_TRUE(status().endsWith(" seconds elapsed...")) << status().toStdString();
+
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.form.locked(); }, 400000)) << status().toStdString();
+  EXPECT_TRUE(status().startsWith("Chip verified. ")) << status().toStdString();
+}
+
+}  // namespace
+}  // namespace halvren
