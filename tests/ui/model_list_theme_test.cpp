@@ -1,0 +1,50 @@
+// The "Select Microcontroller" dialog in the current theme: its window and the
+// highlight of the chosen model.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "app/window_fixture.h"
+#include "devices/qt/select_model_dialog.h"
+#include "support/fake_settings_store.h"
+#include "ui/theme_paint.h"
+#include "ui/theme_state.h"
+
+namespace halvren {
+namespace {
+
+TEST(ModelListTheme, ChosenEntryTakesTheSelectedColoursAndTheRestTheFieldColours) {
+  const ThemeState saved = AppTheme();
+  for (const char* name : {"Original Lite", "Mono Dark", "Winamp Old"}) {
+    SCOPED_TRACE(name);
+    test::FakeSettingsStore settings;
+    settings.texts["Color Theme"] = name;
+    LoadTheme(AppTheme(), settings);
+    const ThemePalette& p = FindTheme(name)->palette;
+
+    DeviceTable table;
+    table.models = {test::TestModel("PIC16F1847", "8192", "256"), test::TestModel("PIC12F1822", "2048", "256"),
+                    test::TestModel("PIC16F1503", "2048", "0")};
+    ActiveModel model;
+    model.index = 2;
+    MemoryBuffer buffer;
+    Form5 dialog(table, model, buffer, settings);
+    dialog.show();
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), themeColor(p.windowBack));
+    const auto expectChosen = [&](int chosen) {
+      for (int k = 1; k <= 3; ++k) {
+        const QPalette colours = dialog.opcija(k)->palette();
+        EXPECT_EQ(colours.color(QPalette::Window), themeColor(k == chosen ? p.selectedBack : p.fieldBack)) << k;
+        EXPECT_EQ(colours.color(QPalette::WindowText), themeColor(k == chosen ? p.selectedText : p.fieldText)) << k;
+      }
+    };
+    expectChosen(2);
+    QTest::mouseClick(dialog.opcija(3), Qt::LeftButton);
+    expectChosen(3);
+  }
+  AppTheme() = saved;
+}
+
+}  // namespace
+}  // namespace halvren
