@@ -16,18 +16,30 @@ void ProgrammerPortOpener::closePort() { port_.close(); }
 Application::Application(SettingsStore& settings, DeviceTable devices, std::string programFolder)
     : state(settings),
       form(state),
-      engine(state.buffer, state.model, state.port, form, port, clock),
+      engine(std::make_unique<Engine>(state.buffer, state.model, state.port, form, port, clock)),
       opener(port),
       portSettings(settings, state.port, opener, form) {
   state.devices = std::move(devices);
   state.programFolder = std::move(programFolder);
-  port.attach(engine);
-  QObject::connect(&form, &Form1::programAllRequested, &form, [this] { engine.StartProgramAll(); });
-  QObject::connect(&form, &Form1::readAllRequested, &form, [this] { engine.StartReadAll(); });
-  QObject::connect(&form, &Form1::eraseAllRequested, &form, [this] { engine.StartEraseAll(); });
-  QObject::connect(&form, &Form1::blankCheckRequested, &form, [this] { engine.StartBlankCheck(); });
-  QObject::connect(&form, &Form1::verifyRequested, &form, [this] { engine.StartVerify(); });
-  QObject::connect(&form, &Form1::vppTestClicked, &form, [this] { engine.ToggleVppTest(); });
+  port.attach(*engine);
+  QObject::connect(&form, &Form1::programAllRequested, &form, [this] { engine->StartProgramAll(); });
+  QObject::connect(&form, &Form1::readAllRequested, &form, [this] { engine->StartReadAll(); });
+  QObject::connect(&form, &Form1::eraseAllRequested, &form, [this] { engine->StartEraseAll(); });
+  QObject::connect(&form, &Form1::blankCheckRequested, &form, [this] { engine->StartBlankCheck(); });
+  QObject::connect(&form, &Form1::verifyRequested, &form, [this] { engine->StartVerify(); });
+  QObject::connect(&form, &Form1::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
+  connectCommands();
+}
+
+Application::Application(SettingsStore& settings, DeviceTable devices, std::string programFolder,
+                         ProgrammerPortControl& control)
+    : state(settings), form(state), opener(port), portSettings(settings, state.port, control, form) {
+  state.devices = std::move(devices);
+  state.programFolder = std::move(programFolder);
+  connectCommands();
+}
+
+void Application::connectCommands() {
   QObject::connect(&form, &Form1::changePortRequested, &form, [this] { portSettings.menuport_Click(); });
   QObject::connect(&form, &Form1::changeBaudRequested, &form, [this] { portSettings.menubaud_Click(); });
   QObject::connect(&form, &Form1::changeThemeRequested, &form,
@@ -44,7 +56,7 @@ void Application::Form_Load() {
   ActivateModel(state.devices, state.model, state.buffer);
   form.ClearBuffer();
   form.ReportModelSizeProblem();
-  engine.ResetToIdle();
+  if (engine) engine->ResetToIdle();
   portSettings.setScan(ScanPorts(state.settings));
   portSettings.OpenProgrammerPort();
 }

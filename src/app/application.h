@@ -1,6 +1,7 @@
 #pragma once
 // The running program: its shared records, the main window, the programmer port and the
 // engine that drives it, put together once at start-up.
+#include <memory>
 #include <string>
 
 #include "app/app_state.h"
@@ -25,7 +26,13 @@ class ProgrammerPortOpener : public ProgrammerPortControl {
 
 class Application {
  public:
+  // The program as it runs: the engine on the programmer port below.
   Application(SettingsStore& settings, DeviceTable devices, std::string programFolder);
+  // Without an engine: the caller opens its own port through `control` and connects the
+  // window's operation requests to an engine of its own (the benchmark does, to count
+  // the bytes on the wire).
+  Application(SettingsStore& settings, DeviceTable devices, std::string programFolder,
+              ProgrammerPortControl& control);
 
   // The main window's load sequence: colour theme, show, "Last Path", the remembered
   // model and its activation, Clear Buffer, the interpreter's idle state, then the port
@@ -36,9 +43,12 @@ class Application {
   Form1 form;
   ProgrammerPort port;
   QtClock clock;
-  Engine engine;
+  std::unique_ptr<Engine> engine;
   ProgrammerPortOpener opener;
   SerialPortSettings portSettings;
+
+ private:
+  void connectCommands();
 };
 
 }  // namespace halvren

@@ -77,7 +77,7 @@ TEST_F(ApplicationTest, ClosedPortRefusesEveryOperation) {
     QTest::mouseClick(child(app, QStringLiteral("Command%1").arg(i).toLatin1().constData()), Qt::LeftButton);
     EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port 5 error!") << "Command" << i;
     EXPECT_FALSE(app.form.locked()) << "Command" << i;
-    EXPECT_FALSE(app.engine.running());
+    EXPECT_FALSE(app.engine->running());
   }
   EXPECT_EQ(app.state.buffer.flash[3], 0x0123);  // Read All did not erase it
 }
