@@ -13,7 +13,7 @@
 #include "app/settings_store_qt.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
-#include "bench_app.h"
+#include "app/application.h"
 
 extern char** environ;
 
@@ -28,12 +28,12 @@ int RunStartupChild(int argc, char** argv, const std::string& programFolder) {
   if (const auto exitCode = ReportDeviceFileFailure(loaded, std::cerr)) return *exitCode;
   QtSettingsStore settings;
   settings.EnsureSettingsKey();
-  BenchApp bench(settings, std::move(devices), programFolder);
-  bench.load();
+  Application application(settings, std::move(devices), programFolder);
+  application.Form_Load();
   // Delivers the paints the loading queued: the window is on screen with its model,
   // grids and port status.
   QCoreApplication::processEvents();
-  if (!bench.application().form.isVisible()) return 4;
+  if (!application.form.isVisible()) return 4;
   std::fputs("shown\n", stdout);
   std::fflush(stdout);
   return 0;

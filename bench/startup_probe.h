@@ -7,7 +7,8 @@
 
 namespace halvren::bench {
 
-// The child's side: start up like the application, serve the window's first paints,
+// The child's side: start up as the program's main does (the same Application with its
+// own engine and port), serve the window's first paints,
 // print "shown" on standard output and end. Returns the exit code.
 int RunStartupChild(int argc, char** argv, const std::string& programFolder);
 
