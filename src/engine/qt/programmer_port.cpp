@@ -26,10 +26,14 @@ bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
   failed_ = false;
   notificationOn_ = false;
   port_.setPortName(devicePath);
-  if (!port_.open(QIODevice::ReadWrite)) return false;
-  const bool configured = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
+  // Errors while opening are this function's result, not the failure of a working port.
+  opening_ = true;
+  const bool opened = port_.open(QIODevice::ReadWrite);
+  const bool configured = opened && port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
                           port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
                           port_.setFlowControl(QSerialPort::NoFlowControl);
+  opening_ = false;
+  if (!opened) return false;
   if (!configured) {
     port_.close();
     return false;
@@ -95,7 +99,7 @@ void ProgrammerPort::deliver() {
 
 void ProgrammerPort::onError(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) return;
-  if (failed_ || !port_.isOpen()) return;
+  if (opening_ || failed_ || !port_.isOpen()) return;
   // A vanished device can raise the same error without end; the first one closes the
   // port. The close waits for the event loop, since this may run inside QSerialPort's
   // own read handling.

@@ -52,6 +52,7 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
   bool delivering_ = false;
   bool deliveryQueued_ = false;
   bool failed_ = false;
+  bool opening_ = false;
   unsigned generation_ = 0;  // counts openings, so a late close never hits a newer one
 };
 

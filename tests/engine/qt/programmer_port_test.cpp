@@ -194,7 +194,10 @@ TEST_F(ProgrammerPortTest, OpensAtTheCustomRateAndRefusesWhatIsNoDevice) {
   EXPECT_FALSE(other.open("/dev/halvren-no-such-device", 56000));
   EXPECT_FALSE(other.open(QString::fromStdString(::testing::TempDir()), 56000));
   EXPECT_FALSE(other.isOpen());
-  link.close();
+  // A failed opening is the caller's result to report, not a failure of a working port.
+  EXPECT_FALSE(link.open("/dev/null", 56000));
+  EXPECT_TRUE(host.statusHistory.empty());
+  EXPECT_TRUE(port.PortReady);
   EXPECT_FALSE(link.isOpen());
 }
 
