@@ -10,6 +10,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 targets=$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j"$(nproc)" --target $targets
+rm -rf build-fuzz/artifacts  # a reproducer printed below belongs to this run
 mkdir -p build-fuzz/artifacts
 status=0
 for t in $targets; do
