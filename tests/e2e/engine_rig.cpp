@@ -1,0 +1,34 @@
+#include "engine_rig.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace halvren::e2e {
+
+EngineRig::EngineRig(const DeviceTable& table, int modelNumber) {
+  model.index = modelNumber;
+  ActivateModel(table, model, buffer);
+  resetBuffer(buffer);
+  engine = std::make_unique<Engine>(buffer, model, port, host, programmerPort, clock);
+  programmerPort.attach(*engine);
+  engine->ResetToIdle();
+}
+
+bool EngineRig::open(const std::string& devicePath, int baud) {
+  port.PortReady = programmerPort.open(QString::fromStdString(devicePath), baud);
+  return port.PortReady;
+}
+
+bool EngineRig::run(void (Engine::*starter)(), int limitMs) {
+  const int locksBefore = host.lockCount;
+  ((*engine).*starter)();
+  if (host.lockCount == locksBefore) return false;  // the starter refused
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (engine->running() && elapsed.elapsed() < limitMs) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return !engine->running();
+}
+
+}  // namespace halvren::e2e

@@ -1,0 +1,40 @@
+#pragma once
+// The engine wired as the main window wires it, for end-to-end runs: the application's
+// ProgrammerPort (QSerialPort) on the simulator's pseudo-terminal delivering the
+// programmer's bytes to OnReceive from the Qt event loop and arming the reply timer,
+// the Qt clock for waits and elapsed times, and a recording window host.
+#include <memory>
+#include <string>
+
+#include "buffer/memory_buffer.h"
+#include "devices/active_model.h"
+#include "devices/device_table.h"
+#include "engine/engine.h"
+#include "engine/qt/programmer_port.h"
+#include "engine/qt/qt_clock.h"
+#include "platform/port_state.h"
+#include "support/fake_ui_host.h"
+
+namespace halvren::e2e {
+
+class EngineRig {
+ public:
+  // Activates model `modelNumber` of the table and erases the buffer at its sizes.
+  EngineRig(const DeviceTable& table, int modelNumber);
+
+  // Opens the port at the given path and baud rate; PortReady follows the outcome.
+  bool open(const std::string& devicePath, int baud = 56000);
+  // Starts an operation with one of the engine's starters and serves the event loop
+  // until the run is over or `limitMs` passes. True when a run started and ended.
+  bool run(void (Engine::*starter)(), int limitMs = 600000);
+
+  MemoryBuffer buffer;
+  ActiveModel model;
+  PortState port;
+  test::FakeUiHost host;
+  QtClock clock;
+  ProgrammerPort programmerPort;
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace halvren::e2e

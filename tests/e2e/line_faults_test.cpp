@@ -1,0 +1,170 @@
+// What a bench does to the serial line, against the simulator's fault options: bytes
+// lost in either direction, a programmer answering garbage, the device vanishing in the
+// middle of a run. Every run ends, unlocked, and none of them claims success.
+#include <sys/resource.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_rig.h"
+#include "support/sim_process.h"
+#include "support/test_paths.h"
+
+namespace halvren::e2e {
+namespace {
+
+constexpr char kModel[] = "PIC16(L)F1827";
+constexpr char kPart[] = "PIC16F1827";
+
+DeviceTable Shipped() {
+  std::ifstream file(test::sourcePath("data/halvrendevices.txt"), std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return ParseDeviceText(text.str());
+}
+
+int ModelNumber(const DeviceTable& table, const std::string& name) {
+  for (int i = 1; i <= table.count(); ++i) {
+    if (table.model(i).name == name) return i;
+  }
+  return 0;
+}
+
+// Program words whose bytes are all below 64 and EEPROM bytes below 100, so that no data
+// byte on the wire looks like a request (100-106) and every lost byte stalls the exchange
+// instead of shifting it.
+// `words` limits the FLASH and EEPROM data to a short run.
+void FillWithQuietData(MemoryBuffer& buffer, std::size_t words = SIZE_MAX) {
+  for (std::size_t i = 0; i < buffer.flash.size() && i < words; ++i)
+    buffer.flash[i] = static_cast<std::int32_t>((i & 0x3F) | (((i >> 6) & 0x3F) << 8));
+  for (std::size_t i = 0; i < buffer.eeprom.size() && i < words; ++i) buffer.eeprom[i] = static_cast<std::int32_t>(i % 100);
+  buffer.config[1] = 0x3FE4;
+  buffer.config[2] = 0x1EFF;
+}
+
+bool Claimed(const test::FakeUiHost& host, const char* text) {
+  for (const std::string& status : host.statusHistory) {
+    if (status.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct LostByteCase {
+  const char* what;
+  const char* option;  // simulator fault option
+  const char* every;   // its count: the Nth byte is lost, well inside the run
+  bool verify;         // Verify instead of Program All
+};
+
+class LostByte : public ::testing::TestWithParam<LostByteCase> {};
+
+TEST_P(LostByte, RunEndsByTheReplyTimeoutUnlockedAndClaimsNothing) {
+  const LostByteCase& c = GetParam();
+  const DeviceTable table = Shipped();
+  const int number = ModelNumber(table, kModel);
+  ASSERT_GT(number, 0);
+  test::SimProcess sim({"--part", kPart, c.option, c.every});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(table, number);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  if (!c.verify) FillWithQuietData(rig.buffer);
+
+  ASSERT_TRUE(rig.run(c.verify ? &Engine::StartVerify : &Engine::StartProgramAll, 120000));
+  EXPECT_FALSE(rig.engine->running());
+  EXPECT_FALSE(rig.host.locked);
+  EXPECT_EQ(rig.host.unlockCount, rig.host.lockCount);
+  const std::string title = c.verify ? "Verify" : "Program all";
+  EXPECT_NE(rig.host.status.find("did not answer. " + title + " aborted."), std::string::npos) << rig.host.status;
+  EXPECT_FALSE(Claimed(rig.host, "Chip programmed."));
+  EXPECT_FALSE(Claimed(rig.host, "Chip verified."));
+  EXPECT_TRUE(rig.host.messages.empty());  // an aborted check shows no report
+  // The port still works: the next run gets going (and meets the next lost byte).
+  EXPECT_TRUE(rig.run(&Engine::StartEraseAll, 60000));
+  EXPECT_FALSE(rig.host.locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialLine, LostByte,
+    ::testing::Values(LostByteCase{"program_request", "--lose-request-byte", "3001", false},
+                      LostByteCase{"program_answer", "--lose-answer-byte", "2001", false},
+                      LostByteCase{"verify_request", "--lose-request-byte", "3001", true},
+                      LostByteCase{"verify_answer", "--lose-answer-byte", "2001", true}),
+    [](const ::testing::TestParamInfo<LostByteCase>& info) { return std::string(info.param.what); });
+
+TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
+  const DeviceTable table = Shipped();
+  const int number = ModelNumber(table, kModel);
+  ASSERT_GT(number, 0);
+  // Every answer byte arrives with a wrong value: counts still match, data does not.
+  test::SimProcess sim({"--part", kPart, "--garble-answer-byte", "1"});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(table, number);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  FillWithQuietData(rig.buffer, 16);
+
+  ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 120000)) << rig.host.status;
+  EXPECT_EQ(rig.host.status.rfind("Chip programmed. ", 0), 0u) << rig.host.status;
+  ASSERT_TRUE(rig.run(&Engine::StartVerify, 120000));
+  EXPECT_EQ(rig.host.status.rfind("Chip verify failed. ", 0), 0u) << rig.host.status;
+  EXPECT_EQ(rig.engine->state().mismatchCount, 25);
+  ASSERT_FALSE(rig.host.messages.empty());
+  EXPECT_EQ(rig.host.messages.back().text.rfind("Chip verify failed:", 0), 0u);
+  EXPECT_EQ(rig.host.messages.back().kind, kMessageError);
+  EXPECT_FALSE(Claimed(rig.host, "Chip verified."));
+  EXPECT_FALSE(rig.host.locked);
+}
+
+TEST(SerialLine, VanishingDeviceEndsTheRunAndLeavesTheProcessIdle) {
+  const DeviceTable table = Shipped();
+  const int number = ModelNumber(table, kModel);
+  ASSERT_GT(number, 0);
+  test::SimProcess sim({"--part", kPart});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(table, number);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  FillWithQuietData(rig.buffer);
+
+  // The simulator goes away (its end of the line closes) while the run is under way.
+  bool stopped = false;
+  QTimer::singleShot(400, [&] {
+    EXPECT_TRUE(rig.engine->running());
+    sim.stop();
+    stopped = true;
+  });
+  ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 60000));
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(rig.engine->running());
+  EXPECT_FALSE(rig.host.locked);
+  EXPECT_FALSE(rig.port.PortReady);
+  EXPECT_FALSE(Claimed(rig.host, "Chip programmed."));
+  EXPECT_NE(rig.host.status.find("Program all aborted."), std::string::npos) << rig.host.status;
+
+  // No busy loop after the error: over a second of event loop the process uses a
+  // small fraction of one core.
+  const double before = CpuSeconds();
+  QTest::qWait(1000);
+  const double used = CpuSeconds() - before;
+  EXPECT_LT(used, 0.2) << used << " s of CPU in 1 s after the device vanished";
+  // A new operation is refused cleanly: the port is gone.
+  rig.engine->StartProgramAll();
+  EXPECT_FALSE(rig.engine->running());
+  EXPECT_FALSE(rig.host.locked);
+}
+
+}  // namespace
+}  // namespace halvren::e2e
