@@ -32,7 +32,7 @@ int RunCommand(const std::string& command, std::string& output) {
 }
 
 std::string AssembleImage(const sim::PartInfo& part, const std::string& processor, const std::string& folder,
-                          const std::string& stem, std::string& error) {
+                          const std::string& stem, bool reachEnd, std::string& error) {
   const std::string asmPath = folder + "/" + stem + ".asm";
   const std::string hexPath = folder + "/" + stem + ".hex";
   std::ostringstream source;
@@ -46,10 +46,11 @@ std::string AssembleImage(const sim::PartInfo& part, const std::string& processo
     value = (value * 1103515245u + 12345u) & 0x7FFFFFFFu;
     source << "        dw 0x" << std::hex << ((value >> 8) % 0x3FFF) << std::dec << "\n";
   }
-  // A word in the middle and the last word: a wrong memory size shows.
-  source << "        org 0x" << std::hex << part.flashWords / 2 << "\n        dw 0x2A55\n"
-         << "        org 0x" << part.flashWords - 1 << "\n        dw 0x0123\n" << std::dec
-         << "        __config 0x8007, 0x3FE4\n"
+  if (reachEnd) {
+    source << "        org 0x" << std::hex << part.flashWords / 2 << "\n        dw 0x2A55\n"
+           << "        org 0x" << part.flashWords - 1 << "\n        dw 0x0123\n" << std::dec;
+  }
+  source << "        __config 0x8007, 0x3FE4\n"
          << "        __config 0x8008, 0x1EFF\n";
   if (part.eepromBytes > 0) {
     // Every EEPROM byte, written in sequence (gpasm misplaces an "org" inside the

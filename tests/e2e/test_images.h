@@ -16,12 +16,12 @@ struct ModelParts {
 // "PIC16(L)F1827" -> PIC16F1827 / 16f1827.
 ModelParts PartsForModel(const std::string& modelName);
 
-// Writes <folder>/<stem>.asm with code spanning several write rows, a word in the last
-// program memory location, both configuration words and (where the part has EEPROM)
-// EEPROM data, assembles it with gpasm and returns the HEX path; empty on failure with
-// the reason in `error`.
+// Writes <folder>/<stem>.asm with code spanning several write rows, both configuration
+// words and (where the part has EEPROM) every EEPROM byte, assembles it with gpasm and
+// returns the HEX path; empty on failure with the reason in `error`. With `reachEnd`
+// the image also holds a word in the middle and one in the last program memory word.
 std::string AssembleImage(const sim::PartInfo& part, const std::string& processor, const std::string& folder,
-                          const std::string& stem, std::string& error);
+                          const std::string& stem, bool reachEnd, std::string& error);
 
 // Runs srec_cat over a HEX file and loads what it wrote back into a fresh chip, so that
 // an independent tool's reading of the file can be compared word by word.

@@ -1,0 +1,182 @@
+// Every chip operation of the shipped device database, end to end: the engine drives
+// halvren-sim through the real QSerialPort on a pseudo-terminal, and the results are
+// checked against a gpasm-assembled image, the simulator's dump and srec_cat.
+//
+// The default run covers one model of each family; HALVREN_E2E_ALL_MODELS=1 runs every
+// model (the e2e_all_models target does that).
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "buffer/hex_commands.h"
+#include "buffer/hex_reader.h"
+#include "chip_hex.h"
+#include "engine_rig.h"
+#include "support/fake_settings_store.h"
+#include "support/sim_process.h"
+#include "support/test_paths.h"
+#include "test_images.h"
+
+namespace halvren::e2e {
+namespace {
+
+const DeviceTable& ShippedTable() {
+  static const DeviceTable table = [] {
+    std::ifstream file(test::sourcePath("data/halvrendevices.txt"), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseDeviceText(text.str());
+  }();
+  return table;
+}
+
+int ModelNumber(const std::string& name) {
+  const DeviceTable& table = ShippedTable();
+  for (int i = 1; i <= table.count(); ++i) {
+    if (table.model(i).name == name) return i;
+  }
+  return 0;
+}
+
+// One model per family and per write-latch count; every model on request.
+std::vector<std::string> ModelsUnderTest() {
+  const char* all = std::getenv("HALVREN_E2E_ALL_MODELS");
+  if (all && std::string(all) == "1") {
+    std::vector<std::string> names;
+    for (const DeviceModel& model : ShippedTable().models) names.push_back(model.name);
+    return names;
+  }
+  return {"PIC16(L)F1826", "PIC12(L)F1840", "PIC16(L)F1933", "PIC12(L)F1501",
+          "PIC16(L)F1454", "PIC16(L)F1703", "PIC16(L)F1713", "PIC12(L)F1571"};
+}
+
+// "PIC16(L)F1827" -> "PIC16F1827".
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) { return PartsForModel(info.param).simPart; }
+
+class ChipOperations : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    parts_ = PartsForModel(GetParam());
+    modelNumber_ = ModelNumber(GetParam());
+    ASSERT_GT(modelNumber_, 0);
+    part_ = sim::FindPart(parts_.simPart);
+    ASSERT_NE(part_, nullptr) << parts_.simPart;
+    std::string error;
+    imagePath_ = AssembleImage(*part_, parts_.processor, dir(), "image", false, error);
+    ASSERT_FALSE(imagePath_.empty()) << error;
+    fullImagePath_ = AssembleImage(*part_, parts_.processor, dir(), "full", true, error);
+    ASSERT_FALSE(fullImagePath_.empty()) << error;
+  }
+
+  std::string dir() const { return folder_.path().toStdString(); }
+  std::string path(const std::string& name) const { return dir() + "/" + name; }
+
+  // An image as the chip should hold it, read by the simulator's own reader.
+  sim::Chip imageChip(const std::string& hexPath) const {
+    sim::Chip chip(*part_);
+    const sim::HexResult loaded = sim::LoadHexFile(hexPath, chip);
+    EXPECT_TRUE(loaded.ok) << loaded.error;
+    return chip;
+  }
+
+  // Loads an image into the rig's buffer through the application's HEX reader.
+  void loadImage(EngineRig& rig, const std::string& hexPath) {
+    ASSERT_TRUE(readHexFile(hexPath, rig.buffer, rig.host)) << (rig.host.messages.empty() ? "" : rig.host.messages.back().text);
+  }
+
+  QTemporaryDir folder_;
+  ModelParts parts_;
+  int modelNumber_ = 0;
+  const sim::PartInfo* part_ = nullptr;
+  std::string imagePath_;      // code in the first rows, configuration, EEPROM
+  std::string fullImagePath_;  // the same up to the last program memory word
+};
+
+TEST_P(ChipOperations, EraseBlankProgramVerifyReadAndSave) {
+  // A chip that is not blank, up to its last word, so the erase has everything to do.
+  const std::string dumpPath = path("dump.hex");
+  test::SimProcess sim({"--part", parts_.simPart, "--preload", fullImagePath_, "--dump", dumpPath});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(ShippedTable(), modelNumber_);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  ASSERT_NO_FATAL_FAILURE(loadImage(rig, imagePath_));
+
+  ASSERT_TRUE(rig.run(&Engine::StartEraseAll));
+  EXPECT_EQ(rig.host.status.rfind("Chip erased. ", 0), 0u) << rig.host.status;
+  ASSERT_TRUE(rig.run(&Engine::StartBlankCheck));
+  EXPECT_EQ(rig.host.status.rfind("Chip is blank. ", 0), 0u) << rig.host.status;
+  EXPECT_TRUE(rig.host.messages.empty()) << rig.host.messages.back().text;
+
+  ASSERT_TRUE(rig.run(&Engine::StartProgramAll));
+  EXPECT_EQ(rig.host.status.rfind("Chip programmed. ", 0), 0u) << rig.host.status;
+  ASSERT_TRUE(rig.run(&Engine::StartVerify));
+  EXPECT_EQ(rig.host.status.rfind("Chip verified. ", 0), 0u) << rig.host.status;
+  EXPECT_TRUE(rig.host.messages.empty()) << rig.host.messages.back().text;
+
+  // Read All into an erased buffer gives the image back.
+  MemoryBuffer expected = rig.buffer;
+  ASSERT_TRUE(rig.run(&Engine::StartReadAll));
+  EXPECT_EQ(rig.host.status.rfind("Chip read. ", 0), 0u) << rig.host.status;
+  EXPECT_EQ(rig.buffer.flash, expected.flash);
+  EXPECT_EQ(rig.buffer.config[1], expected.config[1]);
+  EXPECT_EQ(rig.buffer.config[2], expected.config[2]);
+  if (part_->eepromBytes > 0) {
+    EXPECT_EQ(rig.buffer.eeprom, expected.eeprom);
+  }
+  EXPECT_FALSE(rig.host.locked);
+
+  // Save Buffer As writes a file that srec_cat reads as the image.
+  test::FakeSettingsStore settings;
+  std::string lastPath = dir() + "/";
+  rig.host.nextSavePath = path("read.hex");
+  SaveBufferAsCommand(rig.host, settings, rig.buffer, lastPath);
+  sim::Chip saved(*part_);
+  std::string error;
+  ASSERT_TRUE(ReadWithSrecCat(path("read.hex"), saved, error)) << error;
+  std::string difference;
+  EXPECT_TRUE(SameContents(imageChip(imagePath_), saved, difference)) << "saved file: " << difference;
+
+  // The chip itself, as the simulator dumps it, holds the image.
+  ASSERT_EQ(sim.stop(), 0);
+  sim::Chip dumped(*part_);
+  const sim::HexResult loaded = sim::LoadHexFile(dumpPath, dumped);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  EXPECT_TRUE(SameContents(imageChip(imagePath_), dumped, difference)) << "simulator dump: " << difference;
+}
+
+TEST_P(ChipOperations, VerifyReportsTheOneWordThatDiffers) {
+  // The chip holds the image with its last program memory word changed.
+  sim::Chip chip = imageChip(fullImagePath_);
+  const int changed = part_->flashWords - 1;
+  chip.setFlashWord(changed, chip.flashWord(changed) ^ 0x0100);
+  const std::string preload = path("changed.hex");
+  ASSERT_TRUE(sim::DumpHexFile(preload, chip));
+  test::SimProcess sim({"--part", parts_.simPart, "--preload", preload});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(ShippedTable(), modelNumber_);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  ASSERT_NO_FATAL_FAILURE(loadImage(rig, fullImagePath_));
+
+  ASSERT_TRUE(rig.run(&Engine::StartVerify));
+  EXPECT_EQ(rig.host.status.rfind("Chip verify failed. ", 0), 0u) << rig.host.status;
+  ASSERT_EQ(rig.host.messages.size(), 1u);
+  char line[128];
+  std::snprintf(line, sizeof line, "FLASH Word %04Xh,   %04Xh,   %04Xh,\r\n", changed, chip.flashWord(changed),
+                static_cast<unsigned>(rig.buffer.flash[static_cast<std::size_t>(changed)]));
+  EXPECT_EQ(rig.host.messages[0].text,
+            std::string("Chip verify failed:\r\n\r\nMemory Location,   Read Value,   Expected,\r\n") + line);
+  EXPECT_EQ(rig.engine->state().mismatchCount, 1);
+  EXPECT_FALSE(rig.host.locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ChipOperations, ::testing::ValuesIn(ModelsUnderTest()), TestName);
+
+}  // namespace
+}  // namespace halvren::e2e
