@@ -7,6 +7,8 @@ namespace halvren::sim {
 namespace {
 
 constexpr std::uint16_t kErasedWord = 0x3FFF;
+// The erased EEPROM value is not stated by the programming specifications; FFh is what
+// the data sheets' EEPROM write (erase, then program) implies.
 constexpr std::uint8_t kErasedByte = 0xFF;
 constexpr int kConfigSpaceWords = 0x200;
 constexpr int kUserIdLast = 3;
@@ -296,6 +298,8 @@ void Chip::endExternallyTimed(double now) {
   startTimed(now, timings_.dischargeAfterExternal, write.what, std::move(write.effect));
 }
 
+// The erase tables are those of the 182x/1840/1847 specifications; for the other
+// families they are not confirmed and the same table is applied.
 void Chip::bulkEraseProgram(double now) {
   if (pc_ > kLastBulkEraseAddress) {
     // Must not be issued there; it is taken to do nothing, so a script that does so
