@@ -69,9 +69,9 @@ class ChipOperations : public ::testing::TestWithParam<std::string> {
     part_ = sim::FindPart(parts_.simPart);
     ASSERT_NE(part_, nullptr) << parts_.simPart;
     std::string error;
-    imagePath_ = AssembleImage(*part_, parts_.processor, dir(), "image", false, error);
+    imagePath_ = AssembleImage(*part_, parts_.processor, dir(), "image", error);
     ASSERT_FALSE(imagePath_.empty()) << error;
-    fullImagePath_ = AssembleImage(*part_, parts_.processor, dir(), "full", true, error);
+    fullImagePath_ = AssembleImage(*part_, parts_.processor, dir(), "full", error, true);
     ASSERT_FALSE(fullImagePath_.empty()) << error;
   }
 

@@ -47,7 +47,7 @@ TEST(RunFailures, ProgramWithoutItsProgrammingWaitFailsVerify) {
   ASSERT_TRUE(folder.isValid());
   std::string error;
   const std::string image =
-      AssembleImage(*sim::FindPart("PIC16F1827"), "16f1827", folder.path().toStdString(), "image", false, error);
+      AssembleImage(*sim::FindPart("PIC16F1827"), "16f1827", folder.path().toStdString(), "image", error);
   ASSERT_FALSE(image.empty()) << error;
   test::SimProcess sim({"--part", "PIC16F1827"});
   ASSERT_TRUE(sim.ok());

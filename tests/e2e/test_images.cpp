@@ -32,7 +32,7 @@ int RunCommand(const std::string& command, std::string& output) {
 }
 
 std::string AssembleImage(const sim::PartInfo& part, const std::string& processor, const std::string& folder,
-                          const std::string& stem, bool reachEnd, std::string& error) {
+                          const std::string& stem, std::string& error, bool reachEnd) {
   const std::string asmPath = folder + "/" + stem + ".asm";
   const std::string hexPath = folder + "/" + stem + ".hex";
   std::ostringstream source;

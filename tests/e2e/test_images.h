@@ -21,7 +21,7 @@ ModelParts PartsForModel(const std::string& modelName);
 // returns the HEX path; empty on failure with the reason in `error`. With `reachEnd`
 // the image also holds a word in the middle and one in the last program memory word.
 std::string AssembleImage(const sim::PartInfo& part, const std::string& processor, const std::string& folder,
-                          const std::string& stem, bool reachEnd, std::string& error);
+                          const std::string& stem, std::string& error, bool reachEnd = false);
 
 // Runs srec_cat over a HEX file and loads what it wrote back into a fresh chip, so that
 // an independent tool's reading of the file can be compared word by word.
