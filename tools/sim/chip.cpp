@@ -7,7 +7,7 @@ namespace halvren::sim {
 namespace {
 
 constexpr std::uint16_t kErasedWord = 0x3FFF;
-// The erased EEPROM value is not stated by the programming specifications; FFh is what
+// The erased EEPROM value is not given in Microchip's programming documents; FFh is what
 // the data sheets' EEPROM write (erase, then program) implies.
 constexpr std::uint8_t kErasedByte = 0xFF;
 constexpr int kConfigSpaceWords = 0x200;
@@ -298,7 +298,7 @@ void Chip::endExternallyTimed(double now) {
   startTimed(now, timings_.dischargeAfterExternal, write.what, std::move(write.effect));
 }
 
-// The erase tables are those of the 182x/1840/1847 specifications; for the other
+// The erase tables are those Microchip documents for the 182x/1840/1847; for the other
 // families they are not confirmed and the same table is applied.
 void Chip::bulkEraseProgram(double now) {
   if (pc_ > kLastBulkEraseAddress) {
