@@ -52,11 +52,12 @@ bool BenchApp::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix) {
+RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix, Transcript* transcript) {
   RunResult result;
   auto* button = application_->form.findChild<QPushButton*>(QString::fromLatin1(buttonName));
   if (!button || !status_) return result;
-  count_ = WireCount{};
+  countingLink_.restart(transcript);
+  countingClock_.restart(transcript);
   statusPaints_ = windowPaints_ = 0;
   QEventLoop loop;
   QTimer watch;
@@ -74,6 +75,8 @@ RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix) {
   // The completion routine leaves the elapsed seconds in startTime.
   result.seconds = engine_->state().startTime;
   result.ok = result.status.starts_with(okPrefix);
+  countingLink_.restart(nullptr);
+  countingClock_.restart(nullptr);
   return result;
 }
 

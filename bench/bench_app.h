@@ -35,8 +35,9 @@ class BenchApp : public QObject {
   void load();
 
   // Clicks the operation's button and serves the event loop until the run is over.
-  // ok when the status line then starts with okPrefix.
-  RunResult run(const char* buttonName, const std::string& okPrefix);
+  // ok when the status line then starts with okPrefix. What the run sent and waited is
+  // appended to the transcript when one is given.
+  RunResult run(const char* buttonName, const std::string& okPrefix, Transcript* transcript = nullptr);
 
   Application& application() { return *application_; }
   Engine& engine() { return *engine_; }

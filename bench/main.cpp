@@ -17,6 +17,7 @@
 #include "bench_app.h"
 #include "bench_image.h"
 #include "bench_options.h"
+#include "exchange_replay.h"
 #include "buffer/hex_commands.h"
 #include "buffer/hex_writer.h"
 #include "devices/model_restore.h"
@@ -144,14 +145,32 @@ class Bench {
 
   void stopSimulator() { sim_.stop(); }
 
-  // Program All, then Verify; false (with a message) when either did not succeed.
-  bool programAndVerify(RunResult& program, RunResult& verify) {
-    program = app_.run("Command1", "Chip programmed. ");
+  // The transcripts replayed by the minimal client against a fresh simulator emulating
+  // the wire at baud; the sum of their times, or a negative number (with a message).
+  double replay(long baud, const std::vector<const Transcript*>& transcripts) {
+    if (!useSimulator(baud, false)) return -1;
+    double seconds = 0;
+    for (const Transcript* transcript : transcripts) {
+      const ReplayResult replayed = ReplayTranscript(sim_.devicePath(), *transcript);
+      if (!replayed.ok) {
+        std::cerr << "halvren-bench: replay: " << replayed.error << "\n";
+        return -1;
+      }
+      seconds += replayed.seconds;
+    }
+    return seconds;
+  }
+
+  // Program All, then Verify; false (with a message) when either did not succeed. Their
+  // transcripts go to the two given, when given.
+  bool programAndVerify(RunResult& program, RunResult& verify, Transcript* programSent = nullptr,
+                        Transcript* verifySent = nullptr) {
+    program = app_.run("Command1", "Chip programmed. ", programSent);
     if (!program.ok) {
       std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
       return false;
     }
-    verify = app_.run("Command5", "Chip verified. ");
+    verify = app_.run("Command5", "Chip verified. ", verifySent);
     if (!verify.ok) {
       std::cerr << "halvren-bench: Verify ended with: " << verify.status << "\n";
       return false;
@@ -173,6 +192,7 @@ struct Round {
   double waitSeconds = 0;
   std::int64_t bytesSent = 0, bytesReceived = 0;
   int statusRepaints = 0;
+  double replaySeconds = 0;  // the same exchanges by the minimal client
 
   void add(const RunResult& r, double baud) {
     floorSeconds += r.wire.wireFloorSeconds(baud);
@@ -272,12 +292,18 @@ int main(int argc, char** argv) {
       RunResult program, verify;
       std::cerr << "round " << r + 1 << ": " << o.baud << " baud emulated...\n";
       if (r > 0 && !bench.useSimulator(o.baud, true)) { exitCode = 1; break; }
-      if (!bench.programAndVerify(program, verify)) { exitCode = 1; break; }
+      Transcript programSent, verifySent;
+      if (!bench.programAndVerify(program, verify, &programSent, &verifySent)) { exitCode = 1; break; }
       Round e;
       e.add(program, static_cast<double>(o.baud));
       e.add(verify, static_cast<double>(o.baud));
-      emulated.push_back(e);
       std::cerr << "  " << e.seconds << " s, floor " << e.floorSeconds << " s\n";
+
+      std::cerr << "round " << r + 1 << ": the same exchanges by the minimal client...\n";
+      e.replaySeconds = bench.replay(o.baud, {&programSent, &verifySent});
+      if (e.replaySeconds < 0) { exitCode = 1; break; }
+      std::cerr << "  " << e.replaySeconds << " s\n";
+      emulated.push_back(e);
 
       std::cerr << "round " << r + 1 << ": no wire emulation...\n";
       if (!bench.useSimulator(0, true)) { exitCode = 1; break; }
@@ -298,13 +324,17 @@ int main(int argc, char** argv) {
         resetBuffer(buffer);
         FillImage(buffer, o.sweepWords, 0);
         app.application().form.updatedisplay();
-        const RunResult program = app.run("Command1", "Chip programmed. ");
+        Transcript sent;
+        const RunResult program = app.run("Command1", "Chip programmed. ", &sent);
         if (!program.ok) {
           std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
           exitCode = 1;
           break;
         }
-        sweep.push_back({static_cast<double>(baud), program.wire.wireFloorSeconds(static_cast<double>(baud)), program.seconds});
+        const double replaySeconds = bench.replay(baud, {&sent});
+        if (replaySeconds < 0) { exitCode = 1; break; }
+        sweep.push_back({static_cast<double>(baud), program.wire.wireFloorSeconds(static_cast<double>(baud)),
+                         program.seconds, replaySeconds});
       }
     }
     bench.stopSimulator();
@@ -314,11 +344,15 @@ int main(int argc, char** argv) {
               << " EEPROM bytes; Program All then Verify of a full image\n";
     if (!emulated.empty()) {
       const Round& first = emulated.front();
-      std::vector<double> secs, ratios, rates, rawRates, headrooms;
+      std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares;
       for (std::size_t i = 0; i < emulated.size(); ++i) {
-        secs.push_back(emulated[i].seconds);
-        ratios.push_back(emulated[i].seconds / emulated[i].floorSeconds);
-        rates.push_back(emulated[i].stepsPerSecond());
+        const Round& round = emulated[i];
+        secs.push_back(round.seconds);
+        ratios.push_back(round.seconds / round.floorSeconds);
+        rates.push_back(round.stepsPerSecond());
+        replays.push_back(round.replaySeconds);
+        replayRatios.push_back(round.replaySeconds / round.floorSeconds);
+        shares.push_back(round.seconds / round.replaySeconds);
       }
       for (std::size_t i = 0; i < unemulated.size(); ++i) {
         rawRates.push_back(unemulated[i].stepsPerSecond());
@@ -330,6 +364,11 @@ int main(int argc, char** argv) {
       std::cout << "2. measured at " << o.baud << " baud (simulator emulating the wire): "
                 << SpreadText(SpreadOf(secs), static_cast<int>(secs.size()), "%.3f s") << "; ratio to the floor "
                 << SpreadText(SpreadOf(ratios), static_cast<int>(ratios.size()), "%.4f") << "\n";
+      std::cout << "   the same exchanges by a minimal client (blocking reads, no Qt) against the same simulator: "
+                << SpreadText(SpreadOf(replays), static_cast<int>(replays.size()), "%.3f s") << "; ratio to the floor "
+                << SpreadText(SpreadOf(replayRatios), static_cast<int>(replayRatios.size()), "%.4f")
+                << "\n   the application against the minimal client: "
+                << SpreadText(SpreadOf(shares), static_cast<int>(shares.size()), "%.4f") << "\n";
       std::cout << "3. no wire emulation: "
                 << SpreadText(SpreadOf(rawRates), static_cast<int>(rawRates.size()), "%.0f steps/s");
       if (!unemulated.empty())
@@ -349,7 +388,8 @@ int main(int argc, char** argv) {
       std::cout << "sweep, Program All of the first " << o.sweepWords << " FLASH words:\n";
       for (const SweepPoint& s : sweep)
         std::cout << Format("  %6.0f baud: floor %8.3f s, measured %8.3f s", s.baud, s.floorSeconds, s.measuredSeconds)
-                  << Format(", ratio %.4f\n", s.measuredSeconds / s.floorSeconds);
+                  << Format(", ratio %.4f; minimal client %8.3f s, ratio %.4f\n", s.measuredSeconds / s.floorSeconds,
+                            s.replaySeconds, s.replaySeconds / s.floorSeconds);
       const std::string title = modelName + ": Program All of " + std::to_string(o.sweepWords) + " FLASH words";
       if (!WriteSweepPlot(o.sweepPlot, sweep, title)) {
         std::cerr << "halvren-bench: cannot write " << o.sweepPlot << "\n";

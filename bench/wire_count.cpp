@@ -4,25 +4,41 @@
 
 namespace halvren::bench {
 
-void CountingLink::writeByte(std::uint8_t value) {
-  link_.writeByte(value);
-  ++count_.bytesSent;
+void AnswerCounter::sent(std::uint8_t value) {
   if (operandBytes_ > 0) {
     // The answer to a command or data word comes after its last byte.
-    if (--operandBytes_ == 0) ++count_.answersExpected;
+    if (--operandBytes_ == 0) ++owed_;
     return;
   }
-  ++count_.requests;
+  ++requests_;
   switch (value) {
     case kRequestCommand: operandBytes_ = 1; break;
     case kRequestWord: operandBytes_ = 2; break;
-    case kRequestReadWord: count_.answersExpected += 3; break;  // low, high, final byte
-    default: ++count_.answersExpected; break;
+    case kRequestReadWord: owed_ += 3; break;  // low, high, final byte
+    default: ++owed_; break;
   }
 }
 
+void CountingLink::restart(Transcript* transcript) {
+  count_ = WireCount{};
+  answers_ = AnswerCounter{};
+  transcript_ = transcript;
+}
+
+void CountingLink::writeByte(std::uint8_t value) {
+  link_.writeByte(value);
+  ++count_.bytesSent;
+  answers_.sent(value);
+  count_.answersExpected = answers_.owed();
+  count_.requests = answers_.requests();
+  if (transcript_) transcript_->push_back(value);
+}
+
 void CountingClock::sleepMs(int milliseconds) {
-  if (milliseconds > 0) count_.scriptWaitSeconds += milliseconds / 1000.0;
+  if (milliseconds > 0) {
+    count_.scriptWaitSeconds += milliseconds / 1000.0;
+    if (transcript_) transcript_->push_back(kTranscriptWait | static_cast<std::uint32_t>(milliseconds));
+  }
   clock_.sleepMs(milliseconds);
 }
 

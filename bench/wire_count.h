@@ -2,11 +2,32 @@
 // Counts what a run puts on the wire and how long its script waits, by standing between
 // the engine and the real serial port and clock. Forwards every call unchanged.
 #include <cstdint>
+#include <vector>
 
 #include "platform/byte_link.h"
 #include "platform/clock.h"
 
 namespace halvren::bench {
+
+// What the engine did on the line, in order: each sent byte, and each script wait as
+// kTranscriptWait plus its milliseconds. A plain program can replay it (exchange_replay.h).
+using Transcript = std::vector<std::uint32_t>;
+constexpr std::uint32_t kTranscriptWait = 0x80000000u;
+
+// Bytes the programmer owes for a request: follows the requests byte by byte.
+class AnswerCounter {
+ public:
+  // Adds the answers owed once this byte completes a request.
+  void sent(std::uint8_t value);
+  std::int64_t owed() const { return owed_; }
+  std::int64_t requests() const { return requests_; }
+  bool midRequest() const { return operandBytes_ > 0; }
+
+ private:
+  std::int64_t owed_ = 0;
+  std::int64_t requests_ = 0;
+  int operandBytes_ = 0;  // bytes still belonging to the request being sent
+};
 
 struct WireCount {
   std::int64_t bytesSent = 0;
@@ -31,10 +52,14 @@ class CountingLink : public ByteLink {
   void setReceiveNotification(bool on) override { link_.setReceiveNotification(on); }
   void discardPending() override { link_.discardPending(); }
 
+  // Starts a new count (and transcript, when one is given) for the next run.
+  void restart(Transcript* transcript);
+
  private:
   ByteLink& link_;
   WireCount& count_;
-  int operandBytes_ = 0;  // bytes still belonging to the request being sent
+  AnswerCounter answers_;
+  Transcript* transcript_ = nullptr;
 };
 
 class CountingClock : public Clock {
@@ -43,10 +68,12 @@ class CountingClock : public Clock {
 
   double nowSeconds() override { return clock_.nowSeconds(); }
   void sleepMs(int milliseconds) override;
+  void restart(Transcript* transcript) { transcript_ = transcript; }
 
  private:
   Clock& clock_;
   WireCount& count_;
+  Transcript* transcript_ = nullptr;
 };
 
 }  // namespace halvren::bench

@@ -90,9 +90,15 @@ class Simulator {
     std::fprintf(stderr, "%10.3f  %s\n", now() * 1000.0, line.c_str());
   }
 
+  // A sleep ends tens of microseconds late, more on a virtual machine: a fifth of a
+  // byte time at 56000 baud, and the emulated line would be that much slower than the
+  // real one. So sleep to shortly before the moment and spin the rest.
   void sleepUntil(double when) const {
+    constexpr double kSpinSeconds = 100e-6;
     const double wait = when - now();
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    if (wait > kSpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(wait - kSpinSeconds));
+    while (now() < when) {
+    }
   }
 
   void handle(std::uint8_t byte, double readAt) {

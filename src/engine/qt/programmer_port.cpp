@@ -2,6 +2,12 @@
 
 #include <QByteArray>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace halvren {
 
 ProgrammerPort::ProgrammerPort(QObject* parent) : QObject(parent) {
@@ -53,6 +59,24 @@ bool ProgrammerPort::isOpen() const { return port_.isOpen() && !failed_; }
 void ProgrammerPort::writeByte(std::uint8_t value) {
   if (!isOpen()) return;
   const char c = static_cast<char>(value);
+#ifdef Q_OS_UNIX
+  // Straight to the device while QSerialPort holds nothing unsent: its own write path
+  // arms and disarms a write notifier for every byte, and with the GLib event loop each
+  // of those wakes the loop once more, several system calls per byte between an answer
+  // and the next request.
+  if (port_.bytesToWrite() == 0) {
+    ssize_t written;
+    do {
+      written = ::write(static_cast<int>(port_.handle()), &c, 1);
+    } while (written < 0 && errno == EINTR);
+    if (written == 1) return;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      onError(QSerialPort::WriteError);
+      return;
+    }
+    // The device's output buffer is full: QSerialPort keeps the byte and sends it in order.
+  }
+#endif
   port_.write(&c, 1);
   // QSerialPort holds writes until its notifier runs; flush hands them to the device
   // now, without blocking.

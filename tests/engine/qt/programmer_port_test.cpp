@@ -207,6 +207,15 @@ TEST_F(ProgrammerPortTest, WrittenByteReachesTheWireWithoutTheEventLoop) {
   EXPECT_EQ(pty.read(2, 1000, false), (Bytes{0x42, 0x43}));
 }
 
+TEST_F(ProgrammerPortTest, WriteToAVanishedDeviceFailsThePortAtOnce) {
+  ::close(pty.master);
+  pty.master = -1;
+  link.writeByte(kRequestPowerOff);  // no event loop runs that could notice it first
+  EXPECT_FALSE(link.isOpen());
+  EXPECT_FALSE(port.PortReady);
+  EXPECT_EQ(host.status, "Serial port COM7 error!");
+}
+
 TEST_F(ProgrammerPortTest, BytesWaitWhileTheNotificationIsOffAndArriveLater) {
   useScript("begin,temp=s01,end");
   pty.write({1, 2, 3});  // stray input from before the run is thrown away

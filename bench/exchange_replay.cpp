@@ -1,0 +1,101 @@
+#include "exchange_replay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace halvren::bench {
+namespace {
+
+constexpr int kAnswerTimeoutMs = 3000;
+
+class Device {
+ public:
+  explicit Device(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {
+    termios raw{};
+    if (fd_ < 0 || tcgetattr(fd_, &raw) != 0) return;
+    cfmakeraw(&raw);
+    tcsetattr(fd_, TCSANOW, &raw);
+    tcflush(fd_, TCIOFLUSH);
+  }
+  ~Device() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+
+  bool write(std::uint8_t byte) const {
+    ssize_t n;
+    do {
+      n = ::write(fd_, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    return n == 1;
+  }
+
+  // Reads until `received` reaches `owed`; false on a silence of kAnswerTimeoutMs or an error.
+  bool readUntil(std::int64_t owed, std::int64_t& received) const {
+    std::uint8_t bytes[64];
+    while (received < owed) {
+      pollfd watch{fd_, POLLIN, 0};
+      const int ready = poll(&watch, 1, kAnswerTimeoutMs);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) return false;
+      received += n;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+ReplayResult ReplayTranscript(const std::string& devicePath, const Transcript& transcript) {
+  ReplayResult result;
+  const Device device(devicePath);
+  if (!device.isOpen()) {
+    result.error = "cannot open " + devicePath + ": " + std::strerror(errno);
+    return result;
+  }
+  AnswerCounter answers;
+  std::int64_t received = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::uint32_t entry : transcript) {
+    // A new request, or a wait, comes only after every answer owed so far.
+    if (!answers.midRequest() && !device.readUntil(answers.owed(), received)) {
+      result.error = "the simulator did not answer";
+      return result;
+    }
+    if (entry & kTranscriptWait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(entry & ~kTranscriptWait));
+      continue;
+    }
+    const auto byte = static_cast<std::uint8_t>(entry);
+    if (!device.write(byte)) {
+      result.error = "cannot write to " + devicePath;
+      return result;
+    }
+    answers.sent(byte);
+  }
+  if (!device.readUntil(answers.owed(), received)) {
+    result.error = "the simulator did not answer";
+    return result;
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.ok = true;
+  return result;
+}
+
+}  // namespace halvren::bench
