@@ -15,6 +15,23 @@ bool ReadLong(const std::string& text, long minimum, long maximum, long& value) 
   return true;
 }
 
+// A comma-separated list of rates, each 1200 to 56000.
+bool ReadBauds(const std::string& text, std::vector<long>& bauds) {
+  std::vector<long> read;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', from);
+    long baud = 0;
+    if (!ReadLong(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from), 1200, 56000, baud))
+      return false;
+    read.push_back(baud);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  bauds = read;
+  return true;
+}
+
 }  // namespace
 
 std::string BenchUsage() {
@@ -32,6 +49,8 @@ std::string BenchUsage() {
          "  --load-runs N       loads of the full HEX file (default 5)\n"
          "  --sweep FILE.png    also run Program All of the first --sweep-words FLASH words at\n"
          "                      1200 to 56000 baud and plot measured time against the wire floor\n"
+         "  --sweep-bauds LIST  the sweep's rates, comma-separated (default\n"
+         "                      1200,2400,4800,9600,19200,38400,56000)\n"
          "  --sweep-words N     FLASH words programmed in each sweep run (default 128)\n"
          "  --help              print this text\n";
 }
@@ -65,6 +84,8 @@ ParsedBenchOptions ParseBenchOptions(int argc, char** argv) {
       ++i;
     } else if (name == "--sweep" && hasValue) {
       o.sweepPlot = text;
+      ++i;
+    } else if (name == "--sweep-bauds" && hasValue && ReadBauds(text, o.sweepBauds)) {
       ++i;
     } else if (name == "--sweep-words" && hasValue && ReadLong(text, 1, 32768, number)) {
       o.sweepWords = static_cast<int>(number);

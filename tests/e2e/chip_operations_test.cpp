@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "buffer/hex_commands.h"
 #include "buffer/hex_reader.h"
@@ -20,36 +18,17 @@
 #include "engine_rig.h"
 #include "support/fake_settings_store.h"
 #include "support/sim_process.h"
-#include "support/test_paths.h"
 #include "test_images.h"
 
 namespace halvren::e2e {
 namespace {
-
-const DeviceTable& ShippedTable() {
-  static const DeviceTable table = [] {
-    std::ifstream file(test::sourcePath("data/halvrendevices.txt"), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseDeviceText(text.str());
-  }();
-  return table;
-}
-
-int ModelNumber(const std::string& name) {
-  const DeviceTable& table = ShippedTable();
-  for (int i = 1; i <= table.count(); ++i) {
-    if (table.model(i).name == name) return i;
-  }
-  return 0;
-}
 
 // One model per family and per write-latch count; every model on request.
 std::vector<std::string> ModelsUnderTest() {
   const char* all = std::getenv("HALVREN_E2E_ALL_MODELS");
   if (all && std::string(all) == "1") {
     std::vector<std::string> names;
-    for (const DeviceModel& model : ShippedTable().models) names.push_back(model.name);
+    for (const DeviceModel& model : ShippedDeviceTable().models) names.push_back(model.name);
     return names;
   }
   return {"PIC16(L)F1826", "PIC12(L)F1840", "PIC16(L)F1933", "PIC12(L)F1501",
@@ -64,7 +43,7 @@ class ChipOperations : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
     parts_ = PartsForModel(GetParam());
-    modelNumber_ = ModelNumber(GetParam());
+    modelNumber_ = ModelNumber(ShippedDeviceTable(), GetParam());
     ASSERT_GT(modelNumber_, 0);
     part_ = sim::FindPart(parts_.simPart);
     ASSERT_NE(part_, nullptr) << parts_.simPart;
@@ -104,7 +83,7 @@ TEST_P(ChipOperations, EraseBlankProgramVerifyReadAndSave) {
   const std::string dumpPath = path("dump.hex");
   test::SimProcess sim({"--part", parts_.simPart, "--preload", fullImagePath_, "--dump", dumpPath});
   ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedTable(), modelNumber_);
+  EngineRig rig(ShippedDeviceTable(), modelNumber_);
   ASSERT_TRUE(rig.open(sim.devicePath()));
   ASSERT_NO_FATAL_FAILURE(loadImage(rig, imagePath_));
 
@@ -160,7 +139,7 @@ TEST_P(ChipOperations, VerifyReportsTheOneWordThatDiffers) {
   ASSERT_TRUE(sim::DumpHexFile(preload, chip));
   test::SimProcess sim({"--part", parts_.simPart, "--preload", preload});
   ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedTable(), modelNumber_);
+  EngineRig rig(ShippedDeviceTable(), modelNumber_);
   ASSERT_TRUE(rig.open(sim.devicePath()));
   ASSERT_NO_FATAL_FAILURE(loadImage(rig, fullImagePath_));
 

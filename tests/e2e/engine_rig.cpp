@@ -2,8 +2,29 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <fstream>
+#include <sstream>
+
+#include "support/test_paths.h"
 
 namespace halvren::e2e {
+
+const DeviceTable& ShippedDeviceTable() {
+  static const DeviceTable table = [] {
+    std::ifstream file(test::sourcePath("data/halvrendevices.txt"), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseDeviceText(text.str());
+  }();
+  return table;
+}
+
+int ModelNumber(const DeviceTable& table, const std::string& name) {
+  for (int i = 1; i <= table.count(); ++i) {
+    if (table.model(i).name == name) return i;
+  }
+  return 0;
+}
 
 EngineRig::EngineRig(const DeviceTable& table, int modelNumber) {
   model.index = modelNumber;

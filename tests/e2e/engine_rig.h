@@ -17,6 +17,11 @@
 
 namespace halvren::e2e {
 
+// The device database shipped with the program, read once.
+const DeviceTable& ShippedDeviceTable();
+// The number of the model with this name in the table, 0 when there is none.
+int ModelNumber(const DeviceTable& table, const std::string& name);
+
 class EngineRig {
  public:
   // Activates model `modelNumber` of the table and erases the buffer at its sizes.

@@ -9,34 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine_rig.h"
 #include "support/sim_process.h"
-#include "support/test_paths.h"
 
 namespace halvren::e2e {
 namespace {
 
 constexpr char kModel[] = "PIC16(L)F1827";
 constexpr char kPart[] = "PIC16F1827";
-
-DeviceTable Shipped() {
-  std::ifstream file(test::sourcePath("data/halvrendevices.txt"), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseDeviceText(text.str());
-}
-
-int ModelNumber(const DeviceTable& table, const std::string& name) {
-  for (int i = 1; i <= table.count(); ++i) {
-    if (table.model(i).name == name) return i;
-  }
-  return 0;
-}
 
 // Program words whose bytes are all below 64 and EEPROM bytes below 100, so that no data
 // byte on the wire looks like a request (100-106) and every lost byte stalls the exchange
@@ -75,7 +58,7 @@ class LostByte : public ::testing::TestWithParam<LostByteCase> {};
 
 TEST_P(LostByte, RunEndsByTheReplyTimeoutUnlockedAndClaimsNothing) {
   const LostByteCase& c = GetParam();
-  const DeviceTable table = Shipped();
+  const DeviceTable table = ShippedDeviceTable();
   const int number = ModelNumber(table, kModel);
   ASSERT_GT(number, 0);
   test::SimProcess sim({"--part", kPart, c.option, c.every});
@@ -107,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LostByteCase>& info) { return std::string(info.param.what); });
 
 TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
-  const DeviceTable table = Shipped();
+  const DeviceTable table = ShippedDeviceTable();
   const int number = ModelNumber(table, kModel);
   ASSERT_GT(number, 0);
   // Every answer byte arrives with a wrong value: counts still match, data does not.
@@ -130,7 +113,7 @@ TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
 }
 
 TEST(SerialLine, VanishingDeviceEndsTheRunAndLeavesTheProcessIdle) {
-  const DeviceTable table = Shipped();
+  const DeviceTable table = ShippedDeviceTable();
   const int number = ModelNumber(table, kModel);
   ASSERT_GT(number, 0);
   test::SimProcess sim({"--part", kPart});

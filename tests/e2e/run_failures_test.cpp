@@ -4,31 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "buffer/hex_reader.h"
 #include "engine_rig.h"
 #include "support/sim_process.h"
-#include "support/test_paths.h"
 #include "test_images.h"
 
 namespace halvren::e2e {
 namespace {
-
-DeviceTable Shipped() {
-  std::ifstream file(test::sourcePath("data/halvrendevices.txt"), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseDeviceText(text.str());
-}
-
-int ModelNumber(const DeviceTable& table, const std::string& name) {
-  for (int i = 1; i <= table.count(); ++i) {
-    if (table.model(i).name == name) return i;
-  }
-  return 0;
-}
 
 std::string WithoutWprog(std::string script) {
   for (std::size_t at; (at = script.find(",wprog")) != std::string::npos;) script.erase(at, 6);
@@ -36,7 +19,7 @@ std::string WithoutWprog(std::string script) {
 }
 
 TEST(RunFailures, ProgramWithoutItsProgrammingWaitFailsVerify) {
-  DeviceTable table = Shipped();
+  DeviceTable table = ShippedDeviceTable();
   const int number = ModelNumber(table, "PIC16(L)F1827");
   ASSERT_GT(number, 0);
   DeviceModel& model = table.models[static_cast<std::size_t>(number - 1)];
@@ -63,7 +46,7 @@ TEST(RunFailures, ProgramWithoutItsProgrammingWaitFailsVerify) {
 }
 
 TEST(RunFailures, AProgrammerThatStopsAnsweringEndsTheRunUnlocked) {
-  const DeviceTable table = Shipped();
+  const DeviceTable table = ShippedDeviceTable();
   const int number = ModelNumber(table, "PIC16(L)F1827");
   ASSERT_GT(number, 0);
   // Silent after 500 requests: in the middle of the program memory pass.

@@ -82,20 +82,27 @@ class FailingHost : public FakeUiHost {
   std::function<void()> onYield;
 };
 
-TEST(EngineFailureInStep, LinkFailureDuringAStepEndsTheRunAfterIt) {
+// An engine over that host, the recording link and the fake clock; each test sets up
+// the buffer and the model it needs.
+class EngineFailureInStep : public ::testing::Test {
+ protected:
+  EngineFailureInStep() { port.PortReady = true; }
+
   MemoryBuffer buffer;
-  buffer.flashSize = 4;
-  resetBuffer(buffer);
   ActiveModel model;
-  model.voltageSequence = kVddBeforeVpp;
-  model.programInstructions = SplitInstructions("begin,s02-flash,end");
   PortState port;
-  port.PortNumber = 5;
-  port.PortReady = true;
   FailingHost host;
   FakeByteLink link;
   FakeClock clock;
-  Engine engine(buffer, model, port, host, link, clock);
+  Engine engine{buffer, model, port, host, link, clock};
+};
+
+TEST_F(EngineFailureInStep, LinkFailureDuringAStepEndsTheRunAfterIt) {
+  buffer.flashSize = 4;
+  resetBuffer(buffer);
+  model.voltageSequence = kVddBeforeVpp;
+  model.programInstructions = SplitInstructions("begin,s02-flash,end");
+  port.PortNumber = 5;
   engine.StartProgramAll();
   host.onYield = [&] { engine.OnLinkFailure(); };
   const Bytes answer{0};
@@ -110,19 +117,11 @@ TEST(EngineFailureInStep, LinkFailureDuringAStepEndsTheRunAfterIt) {
 // Found by fuzzing (control bytes 00 00 00 02, script 85 2E): Test Vpp clicked while
 // the starter services the window used to leave a run that ignored every answer, with
 // the controls locked and the switch refusing to turn off.
-TEST(EngineFailureInStep, TestVppClickedWhileAnOperationStartsKeepsTheSwitchInCharge) {
-  MemoryBuffer buffer;
+TEST_F(EngineFailureInStep, TestVppClickedWhileAnOperationStartsKeepsTheSwitchInCharge) {
   buffer.flashSize = 8;
   resetBuffer(buffer);
-  ActiveModel model;
   model.voltageSequence = kVddBeforeVpp;
   model.programInstructions = SplitInstructions("\x85.");
-  PortState port;
-  port.PortReady = true;
-  FailingHost host;
-  FakeByteLink link;
-  FakeClock clock;
-  Engine engine(buffer, model, port, host, link, clock);
   host.onYield = [&] { engine.ToggleVppTest(); };
   engine.StartProgramAll();
   EXPECT_FALSE(engine.running());
@@ -145,19 +144,11 @@ TEST(EngineFailureInStep, TestVppClickedWhileAnOperationStartsKeepsTheSwitchInCh
 
 // Found by fuzzing (control bytes 09 52 00 12, script "begin,"): Test Vpp clicked
 // during the power-off of an aborted run was left on with the controls unlocked.
-TEST(EngineFailureInStep, TestVppClickedWhileARunIsAbortedKeepsTheLock) {
-  MemoryBuffer buffer;
+TEST_F(EngineFailureInStep, TestVppClickedWhileARunIsAbortedKeepsTheLock) {
   buffer.flashSize = 100;
   resetBuffer(buffer);
-  ActiveModel model;
   model.voltageSequence = kVoltageUnset;
   model.verifyInstructions = SplitInstructions("begin,");
-  PortState port;
-  port.PortReady = true;
-  FailingHost host;
-  FakeByteLink link;
-  FakeClock clock;
-  Engine engine(buffer, model, port, host, link, clock);
   engine.StartVerify();
   ASSERT_FALSE(engine.running());
   ASSERT_FALSE(host.locked);
@@ -181,19 +172,11 @@ TEST(EngineFailureInStep, TestVppClickedWhileARunIsAbortedKeepsTheLock) {
   EXPECT_EQ(link.take(), Bytes{103});
 }
 
-TEST(EngineFailureInStep, ReplyTimeoutDuringAStepIsIgnored) {
+TEST_F(EngineFailureInStep, ReplyTimeoutDuringAStepIsIgnored) {
   // A long script wait ends in a yield; a timer that fires there must not end the run,
   // since the step re-arms it when it has sent its request.
-  MemoryBuffer buffer;
-  ActiveModel model;
   model.voltageSequence = kVddBeforeVpp;
   model.eraseInstructions = SplitInstructions("begin,w5000,end");
-  PortState port;
-  port.PortReady = true;
-  FailingHost host;
-  FakeByteLink link;
-  FakeClock clock;
-  Engine engine(buffer, model, port, host, link, clock);
   engine.StartEraseAll();
   EXPECT_TRUE(engine.awaitingAnswer());
   link.take();
