@@ -2,13 +2,16 @@
 // opened through the File menu, programmed with "Program All" and checked with "Verify",
 // every byte going through QSerialPort and a pseudo-terminal.
 #include <QAction>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <vector>
 
 #include "app/application.h"
 #include "app/window_fixture.h"
@@ -24,6 +27,36 @@ namespace {
 
 // The smallest part keeps the run short: every request waits for its answer byte.
 constexpr char kModelName[] = "PIC12(L)F1501";
+
+// Notes the text a label shows each time it is painted.
+class PaintedTexts : public QObject {
+ public:
+  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  std::vector<QString> texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint) texts.push_back(label_->text());
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
+// Runs the event loop as the application's own does (QTest::qWaitFor sleeps between
+// its rounds, which would stretch every exchange) until the window unlocks.
+bool WaitUntilUnlocked(const Form1& form, int timeoutMs) {
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (!form.locked()) loop.quit();
+  });
+  check.start(20);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return !form.locked();
+}
 
 TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
@@ -68,14 +101,27 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
   ASSERT_TRUE(status().startsWith("Operation completed. Total ")) << status().toStdString();
   EXPECT_EQ(app.form.findChild<QLabel*>(QStringLiteral("label_hex"))->text(), hexFile);
 
+  PaintedTexts painted(app.form.findChild<QLabel*>(QStringLiteral("label_status")));
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
   EXPECT_TRUE(app.form.locked());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.form.locked(); }, 400000)) << status().toStdString();
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
   EXPECT_TRUE(status().startsWith("Chip programmed. ")) << status().toStdString();
   EXPECT_TRUE(status().endsWith(" seconds elapsed...")) << status().toStdString();
+  // The run kept the window alive: the status line was painted with the progress of
+  // every word, in order, and with the result at the end.
+  std::vector<QString> progress;
+  for (const QString& text : painted.texts)
+    if (text.startsWith("F:")) progress.push_back(text);
+  ASSERT_FALSE(progress.empty()) << painted.texts.size() << " paints";
+  const QString words = progress.front().section('/', 1);
+  ASSERT_GE(words.toInt(), 2) << progress.front().toStdString();
+  std::vector<QString> expected;
+  for (int k = 1; k <= words.toInt(); ++k) expected.push_back(QStringLiteral("F:%1/%2").arg(k).arg(words));
+  EXPECT_EQ(progress, expected);
+  EXPECT_EQ(painted.texts.back(), status());
 
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.form.locked(); }, 400000)) << status().toStdString();
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
   EXPECT_TRUE(status().startsWith("Chip verified. ")) << status().toStdString();
 }
 
