@@ -40,20 +40,23 @@ class Device {
     return n == 1;
   }
 
-  // Reads until `received` reaches `owed`; false on a silence of kAnswerTimeoutMs or an error.
-  bool readUntil(std::int64_t owed, std::int64_t& received) const {
+  // Reads until `received` reaches `owed`. Empty text when it did; else what went wrong:
+  // a silence of kAnswerTimeoutMs, an error, or more answer bytes than owed (a client
+  // that ran ahead of the line would time less than the lock-step exchange takes).
+  std::string readUntil(std::int64_t owed, std::int64_t& received) const {
     std::uint8_t bytes[64];
     while (received < owed) {
       pollfd watch{fd_, POLLIN, 0};
       const int ready = poll(&watch, 1, kAnswerTimeoutMs);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return false;
+      if (ready <= 0) return "the programmer did not answer";
       const ssize_t n = ::read(fd_, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) return false;
+      if (n <= 0) return "the device failed";
       received += n;
     }
-    return true;
+    if (received > owed) return "the programmer sent more answer bytes than the requests ask for";
+    return {};
   }
 
  private:
@@ -74,9 +77,9 @@ ReplayResult ReplayTranscript(const std::string& devicePath, const Transcript& t
   const auto start = std::chrono::steady_clock::now();
   for (const std::uint32_t entry : transcript) {
     // A new request, or a wait, comes only after every answer owed so far.
-    if (!answers.midRequest() && !device.readUntil(answers.owed(), received)) {
-      result.error = "the simulator did not answer";
-      return result;
+    if (!answers.midRequest()) {
+      result.error = device.readUntil(answers.owed(), received);
+      if (!result.error.empty()) return result;
     }
     if (entry & kTranscriptWait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(entry & ~kTranscriptWait));
@@ -89,10 +92,8 @@ ReplayResult ReplayTranscript(const std::string& devicePath, const Transcript& t
     }
     answers.sent(byte);
   }
-  if (!device.readUntil(answers.owed(), received)) {
-    result.error = "the simulator did not answer";
-    return result;
-  }
+  result.error = device.readUntil(answers.owed(), received);
+  if (!result.error.empty()) return result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.ok = true;
   return result;
