@@ -1,14 +1,14 @@
 #include "exchange_replay.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <thread>
+
+#include "serial_endpoint.h"
 
 namespace halvren::bench {
 namespace {
@@ -17,20 +17,15 @@ constexpr int kAnswerTimeoutMs = 3000;
 
 class Device {
  public:
-  explicit Device(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {
-    termios raw{};
-    if (fd_ < 0 || tcgetattr(fd_, &raw) != 0) return;
-    cfmakeraw(&raw);
-    tcsetattr(fd_, TCSANOW, &raw);
-    tcflush(fd_, TCIOFLUSH);
+  explicit Device(const std::string& path) : endpoint_(sim::OpenSerialDevice(path, 0)), fd_(endpoint_.fd) {
+    if (fd_ >= 0) tcflush(fd_, TCIOFLUSH);
   }
-  ~Device() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  ~Device() { sim::CloseEndpoint(endpoint_); }
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
   bool isOpen() const { return fd_ >= 0; }
+  const std::string& error() const { return endpoint_.error; }
 
   bool write(std::uint8_t byte) const {
     ssize_t n;
@@ -60,6 +55,7 @@ class Device {
   }
 
  private:
+  sim::SerialEndpoint endpoint_;
   int fd_;
 };
 
@@ -69,7 +65,7 @@ ReplayResult ReplayTranscript(const std::string& devicePath, const Transcript& t
   ReplayResult result;
   const Device device(devicePath);
   if (!device.isOpen()) {
-    result.error = "cannot open " + devicePath + ": " + std::strerror(errno);
+    result.error = "cannot open " + device.error();
     return result;
   }
   AnswerCounter answers;

@@ -23,7 +23,7 @@
 #include "devices/model_restore.h"
 #include "platform/port_map.h"
 #include "plot.h"
-#include "sim_process.h"
+#include "sim_launcher.h"
 #include "startup_probe.h"
 
 using namespace halvren;
@@ -182,7 +182,7 @@ class Bench {
   QtSettingsStore& settings_;
   BenchApp& app_;
   std::string part_;
-  SimProcess sim_;
+  sim::SimLauncher sim_;
 };
 
 struct Round {

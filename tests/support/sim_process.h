@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "sim_launcher.h"
+
 namespace halvren::test {
 
 class SimProcess {
@@ -11,18 +13,14 @@ class SimProcess {
   // Starts the simulator with the given options and extra environment entries
   // ("NAME=value"); ok() tells whether it came up.
   explicit SimProcess(const std::vector<std::string>& options, const std::vector<std::string>& environment = {});
-  ~SimProcess();
-  SimProcess(const SimProcess&) = delete;
-  SimProcess& operator=(const SimProcess&) = delete;
 
-  bool ok() const { return !devicePath_.empty(); }
-  const std::string& devicePath() const { return devicePath_; }
+  bool ok() const { return !launcher_.devicePath().empty(); }
+  const std::string& devicePath() const { return launcher_.devicePath(); }
   // Sends SIGTERM and waits; returns the exit status (-1 when it did not exit normally).
-  int stop();
+  int stop() { return launcher_.stop(); }
 
  private:
-  int pid_ = -1;
-  std::string devicePath_;
+  sim::SimLauncher launcher_;
 };
 
 // Opens a serial device in raw mode for the tests' own byte exchanges; -1 on failure.
