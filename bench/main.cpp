@@ -126,10 +126,10 @@ class Bench {
  public:
   Bench(QtSettingsStore& settings, BenchApp& app, std::string part) : settings_(settings), app_(app), part_(std::move(part)) {}
 
-  // Starts a simulator (emulating the wire at baud, or not at all for 0) and points the
-  // window's serial port at it; reopens the port when the window is loaded.
+  // Starts a simulator (emulating the wire at baud, or not at all for 0) in place of the
+  // one before and points the window's serial port at it; reopens the port when the
+  // window is loaded.
   bool useSimulator(long baud, bool reopen) {
-    sim_.stop();
     std::vector<std::string> arguments{"--part", part_};
     if (baud > 0) arguments.insert(arguments.end(), {"--baud", std::to_string(baud)});
     if (!sim_.start(HALVREN_SIM_PATH, arguments)) {
