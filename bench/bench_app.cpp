@@ -25,14 +25,14 @@ BenchApp::BenchApp(SettingsStore& settings, DeviceTable devices, std::string pro
     : portControl_(std::make_unique<PortControl>(port_)) {
   application_ = std::make_unique<Application>(settings, std::move(devices), std::move(programFolder), *portControl_);
   AppState& s = application_->state;
-  Form1& form = application_->form;
+  MainWindow& form = application_->form;
   engine_ = std::make_unique<Engine>(s.buffer, s.model, s.port, form, countingLink_, countingClock_);
   port_.attach(*engine_);
-  connect(&form, &Form1::programAllRequested, this, [this] { engine_->StartProgramAll(); });
-  connect(&form, &Form1::readAllRequested, this, [this] { engine_->StartReadAll(); });
-  connect(&form, &Form1::eraseAllRequested, this, [this] { engine_->StartEraseAll(); });
-  connect(&form, &Form1::blankCheckRequested, this, [this] { engine_->StartBlankCheck(); });
-  connect(&form, &Form1::verifyRequested, this, [this] { engine_->StartVerify(); });
+  connect(&form, &MainWindow::programAllRequested, this, [this] { engine_->StartProgramAll(); });
+  connect(&form, &MainWindow::readAllRequested, this, [this] { engine_->StartReadAll(); });
+  connect(&form, &MainWindow::eraseAllRequested, this, [this] { engine_->StartEraseAll(); });
+  connect(&form, &MainWindow::blankCheckRequested, this, [this] { engine_->StartBlankCheck(); });
+  connect(&form, &MainWindow::verifyRequested, this, [this] { engine_->StartVerify(); });
   status_ = form.findChild<QLabel*>(QStringLiteral("label_status"));
   for (QWidget* w : form.findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -40,7 +40,7 @@ BenchApp::BenchApp(SettingsStore& settings, DeviceTable devices, std::string pro
 BenchApp::~BenchApp() = default;
 
 void BenchApp::load() {
-  application_->Form_Load();
+  application_->start();
   engine_->ResetToIdle();
 }
 

@@ -19,7 +19,7 @@ namespace halvren::bench {
 
 struct RunResult {
   bool ok = false;
-  std::string status;      // label_status at the end
+  std::string status;      // statusLine at the end
   double seconds = 0;      // the operation's own elapsed time, starter to completion
   WireCount wire;
   int statusRepaints = 0;  // paint events of the status line during the run

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/port_settings.h"
-#include "app/settings_store_qt.h"
+#include "platform/qt/settings_store_qt.h"
 #include "bench_app.h"
 #include "bench_image.h"
 #include "bench_options.h"

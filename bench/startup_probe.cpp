@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/settings_store_qt.h"
+#include "platform/qt/settings_store_qt.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "app/application.h"
@@ -29,7 +29,7 @@ int RunStartupChild(int argc, char** argv, const std::string& programFolder) {
   QtSettingsStore settings;
   settings.EnsureSettingsKey();
   Application application(settings, std::move(devices), programFolder);
-  application.Form_Load();
+  application.start();
   // Delivers the paints the loading queued: the window is on screen with its model,
   // grids and port status.
   QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "devices/device_table.h"
 #include "platform/port_state.h"
 #include "platform/settings_store.h"
+#include "ui/ui_state.h"
 
 namespace halvren {
 
@@ -20,6 +21,7 @@ struct AppState {
   MemoryBuffer buffer;
   PortState port;
   std::string lastPath;       // folder offered by the HEX file dialogs
+  UiState ui;                 // colour theme and dialog record of the windows
 };
 
 }  // namespace halvren

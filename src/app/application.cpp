@@ -22,12 +22,12 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
   state.devices = std::move(devices);
   state.programFolder = std::move(programFolder);
   port.attach(*engine);
-  QObject::connect(&form, &Form1::programAllRequested, &form, [this] { engine->StartProgramAll(); });
-  QObject::connect(&form, &Form1::readAllRequested, &form, [this] { engine->StartReadAll(); });
-  QObject::connect(&form, &Form1::eraseAllRequested, &form, [this] { engine->StartEraseAll(); });
-  QObject::connect(&form, &Form1::blankCheckRequested, &form, [this] { engine->StartBlankCheck(); });
-  QObject::connect(&form, &Form1::verifyRequested, &form, [this] { engine->StartVerify(); });
-  QObject::connect(&form, &Form1::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
+  QObject::connect(&form, &MainWindow::programAllRequested, &form, [this] { engine->StartProgramAll(); });
+  QObject::connect(&form, &MainWindow::readAllRequested, &form, [this] { engine->StartReadAll(); });
+  QObject::connect(&form, &MainWindow::eraseAllRequested, &form, [this] { engine->StartEraseAll(); });
+  QObject::connect(&form, &MainWindow::blankCheckRequested, &form, [this] { engine->StartBlankCheck(); });
+  QObject::connect(&form, &MainWindow::verifyRequested, &form, [this] { engine->StartVerify(); });
+  QObject::connect(&form, &MainWindow::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
   connectCommands();
 }
 
@@ -40,14 +40,14 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
 }
 
 void Application::connectCommands() {
-  QObject::connect(&form, &Form1::changePortRequested, &form, [this] { portSettings.menuport_Click(); });
-  QObject::connect(&form, &Form1::changeBaudRequested, &form, [this] { portSettings.menubaud_Click(); });
-  QObject::connect(&form, &Form1::changeThemeRequested, &form,
-                   [this] { ShowThemeDialog(state.settings, [this] { form.settheme(); }, &form); });
+  QObject::connect(&form, &MainWindow::changePortRequested, &form, [this] { portSettings.changePortNumber(); });
+  QObject::connect(&form, &MainWindow::changeBaudRequested, &form, [this] { portSettings.changeBaudRate(); });
+  QObject::connect(&form, &MainWindow::changeThemeRequested, &form,
+                   [this] { ShowThemeDialog(state.ui.theme, state.settings, [this] { form.settheme(); }, &form); });
 }
 
-void Application::Form_Load() {
-  LoadTheme(AppTheme(), state.settings);
+void Application::start() {
+  LoadTheme(state.ui.theme, state.settings);
   form.settheme();
   form.show();
   form.yieldToEventLoop();

@@ -37,10 +37,10 @@ class Application {
   // The main window's load sequence: colour theme, show, "Last Path", the remembered
   // model and its activation, Clear Buffer, the interpreter's idle state, then the port
   // scan and the opening of the programmer port.
-  void Form_Load();
+  void start();
 
   AppState state;
-  Form1 form;
+  MainWindow form;
   ProgrammerPort port;
   QtClock clock;
   std::unique_ptr<Engine> engine;

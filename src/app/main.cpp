@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/settings_store_qt.h"
+#include "platform/qt/settings_store_qt.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "devices/device_table.h"
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   halvren::QtSettingsStore settings;
   settings.EnsureSettingsKey();
   halvren::Application application(settings, std::move(devices), programFolder);
-  application.Form_Load();
+  application.start();
   return app.exec();
 }

@@ -12,9 +12,10 @@
 #include "app/file_filter.h"
 #include "app/port_settings.h"
 #include "buffer/hex_commands.h"
+#include "platform/app_identity.h"
 #include "buffer/qt/buffer_view.h"
 #include "devices/active_model.h"
-#include "devices/qt/select_model_dialog.h"
+#include "devices/qt/model_dialog.h"
 #include "ui/about_box.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
@@ -25,7 +26,6 @@
 namespace halvren {
 namespace {
 
-constexpr char kAppCaption[] = "Tarvane Halvren";
 constexpr int kClientWidth = 6330, kClientHeight = 6300;
 
 // Where each control stands, in twips of the client area.
@@ -81,9 +81,9 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-Form1::Form1(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
+MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromLatin1(kAppCaption));
+  setWindowTitle(QString::fromLatin1(kAppTitle));
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   setCentralWidget(client);
@@ -94,59 +94,59 @@ Form1::Form1(AppState& state, QWidget* parent) : QMainWindow(parent), state_(sta
   (new WheelHook(state_.settings, this))->followActivation(this, this);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::createControls(QWidget* client) {
+void MainWindow::createControls(QWidget* client) {
   const QString hexTip = QStringLiteral("Click to open HEX file!");
-  Label7 = makeLabel(client, "Label7", QStringLiteral("Loaded HEX File"), Qt::AlignHCenter);
-  Label7->setToolTip(hexTip);
-  label_hex = makeField(client, "label_hex");
-  label_hex->setToolTip(hexTip);
+  loadedFileCaption = makeLabel(client, "Label7", QStringLiteral("Loaded HEX File"), Qt::AlignHCenter);
+  loadedFileCaption->setToolTip(hexTip);
+  loadedFileField = makeField(client, "label_hex");
+  loadedFileField->setToolTip(hexTip);
 
   const char* captions[5] = {"Program All", "Read All", "Erase All", "Blank Check", "Verify"};
-  void (Form1::*starts[5])() = {&Form1::programAllRequested, &Form1::readAllRequested, &Form1::eraseAllRequested,
-                                &Form1::blankCheckRequested, &Form1::verifyRequested};
+  void (MainWindow::*starts[5])() = {&MainWindow::programAllRequested, &MainWindow::readAllRequested, &MainWindow::eraseAllRequested,
+                                &MainWindow::blankCheckRequested, &MainWindow::verifyRequested};
   for (int i = 0; i < 5; ++i) {
-    Command[i] = new QPushButton(QString::fromLatin1(captions[i]), client);
-    Command[i]->setObjectName(QStringLiteral("Command%1").arg(i + 1));
-    Command[i]->setFocusPolicy(Qt::TabFocus);
-    connect(Command[i], &QPushButton::clicked, this, starts[i]);
+    operationButtons[i] = new QPushButton(QString::fromLatin1(captions[i]), client);
+    operationButtons[i]->setObjectName(QStringLiteral("Command%1").arg(i + 1));
+    operationButtons[i]->setFocusPolicy(Qt::TabFocus);
+    connect(operationButtons[i], &QPushButton::clicked, this, starts[i]);
   }
 
   const QString modelTip = QStringLiteral("Click to change microcontroller model!");
-  Label1 = makeLabel(client, "Label1", QStringLiteral("Microcontroller Model"), Qt::AlignHCenter);
-  label_ime = makeLabel(client, "label_ime", QString(), Qt::AlignHCenter);
-  label_info = makeLabel(client, "label_info", QString(), Qt::AlignHCenter);
-  for (QLabel* label : {Label1, label_ime, label_info}) label->setToolTip(modelTip);
+  modelCaption = makeLabel(client, "Label1", QStringLiteral("Microcontroller Model"), Qt::AlignHCenter);
+  modelLabel = makeLabel(client, "label_ime", QString(), Qt::AlignHCenter);
+  sizesLabel = makeLabel(client, "label_info", QString(), Qt::AlignHCenter);
+  for (QLabel* label : {modelCaption, modelLabel, sizesLabel}) label->setToolTip(modelTip);
 
   view_ = new BufferView(client, state_.buffer, *this);
-  for (QLabel* heading : {view_->Label3, view_->Label4}) {
+  for (QLabel* heading : {view_->flashCaption, view_->eepromCaption}) {
     heading->setAlignment(Qt::AlignCenter);
     heading->setAutoFillBackground(true);
   }
-  for (QLabel* heading : view_->lfix) heading->setAutoFillBackground(true);
+  for (QLabel* heading : view_->configCaptions) heading->setAutoFillBackground(true);
 
-  label_vpp = makeLabel(client, "label_vpp", QStringLiteral("Test Vpp"), Qt::AlignHCenter);
-  label_vpp->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  label_vpp->setToolTip(
+  vppSwitch = makeLabel(client, "label_vpp", QStringLiteral("Test Vpp"), Qt::AlignHCenter);
+  vppSwitch->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  vppSwitch->setToolTip(
       QStringLiteral("Click to turn ON/OFF Vpp (and Vdd) voltages for the purpose of adjusting Vpp voltage!"));
-  Label5 = makeLabel(client, "Label5", QStringLiteral("Status"), Qt::AlignHCenter);
-  label_status = makeField(client, "label_status");
+  statusCaption = makeLabel(client, "Label5", QStringLiteral("Status"), Qt::AlignHCenter);
+  statusLine = makeField(client, "label_status");
 
-  for (QLabel* clickable : {Label7, label_hex, Label1, label_ime, label_info, label_vpp}) {
+  for (QLabel* clickable : {loadedFileCaption, loadedFileField, modelCaption, modelLabel, sizesLabel, vppSwitch}) {
     clickable->setCursor(Qt::PointingHandCursor);
     clickable->installEventFilter(this);
   }
 }
 
-QAction* Form1::addItem(QMenu* menu, const char* name, const QString& caption, void (Form1::*handler)()) {
+QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)()) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromLatin1(name));
   connect(action, &QAction::triggered, this, handler);
   return action;
 }
 
-void Form1::createMenus() {
+void MainWindow::createMenus() {
   const char* names[4] = {"menufile", "menutools", "menuoptions", "menuhelp"};
   const char* captions[4] = {"&File", "&Tools", "&Options", "Help"};
   for (int i = 0; i < 4; ++i) {
@@ -154,28 +154,28 @@ void Form1::createMenus() {
     menus_[i]->setObjectName(QString::fromLatin1(names[i]));
     menus_[i]->menuAction()->setObjectName(QString::fromLatin1(names[i]));
   }
-  addItem(menus_[0], "menuclear", QStringLiteral("&Clear Buffer"), &Form1::ClearBuffer);
-  addItem(menus_[0], "menuopen", QStringLiteral("&Open HEX File"), &Form1::openHexFileCommand);
-  addItem(menus_[0], "menusave", QStringLiteral("&Save Buffer As"), &Form1::saveBufferAsCommand);
+  addItem(menus_[0], "menuclear", QStringLiteral("&Clear Buffer"), &MainWindow::ClearBuffer);
+  addItem(menus_[0], "menuopen", QStringLiteral("&Open HEX File"), &MainWindow::openHexFileCommand);
+  addItem(menus_[0], "menusave", QStringLiteral("&Save Buffer As"), &MainWindow::saveBufferAsCommand);
 
-  addItem(menus_[1], "menuprogram", QStringLiteral("&Program All"), &Form1::programAllRequested);
-  addItem(menus_[1], "menuread", QStringLiteral("&Read All"), &Form1::readAllRequested);
-  addItem(menus_[1], "menuerase", QStringLiteral("&Erase All"), &Form1::eraseAllRequested);
-  addItem(menus_[1], "menublank", QStringLiteral("&Blank Check"), &Form1::blankCheckRequested);
-  addItem(menus_[1], "menuverify", QStringLiteral("&Verify"), &Form1::verifyRequested);
+  addItem(menus_[1], "menuprogram", QStringLiteral("&Program All"), &MainWindow::programAllRequested);
+  addItem(menus_[1], "menuread", QStringLiteral("&Read All"), &MainWindow::readAllRequested);
+  addItem(menus_[1], "menuerase", QStringLiteral("&Erase All"), &MainWindow::eraseAllRequested);
+  addItem(menus_[1], "menublank", QStringLiteral("&Blank Check"), &MainWindow::blankCheckRequested);
+  addItem(menus_[1], "menuverify", QStringLiteral("&Verify"), &MainWindow::verifyRequested);
 
-  addItem(menus_[2], "menumodel", QStringLiteral("Change Microcontroller Model"), &Form1::changeModel);
-  addItem(menus_[2], "menuport", QStringLiteral("Change Serial Port Number"), &Form1::changePortRequested);
-  addItem(menus_[2], "menubaud", QStringLiteral("Change Baud Rate"), &Form1::changeBaudRequested);
+  addItem(menus_[2], "menumodel", QStringLiteral("Change Microcontroller Model"), &MainWindow::changeModel);
+  addItem(menus_[2], "menuport", QStringLiteral("Change Serial Port Number"), &MainWindow::changePortRequested);
+  addItem(menus_[2], "menubaud", QStringLiteral("Change Baud Rate"), &MainWindow::changeBaudRequested);
   addItem(menus_[2], "menuprogtime", QStringLiteral("Change Default Programming Time"),
-          &Form1::changeProgrammingTime);
-  addItem(menus_[2], "menucolors", QStringLiteral("Change Color Theme"), &Form1::changeThemeRequested);
+          &MainWindow::changeProgrammingTime);
+  addItem(menus_[2], "menucolors", QStringLiteral("Change Color Theme"), &MainWindow::changeThemeRequested);
 
-  addItem(menus_[3], "menuportinfo", QStringLiteral("Serial Port Pinout"), &Form1::showPinout);
-  addItem(menus_[3], "menuabout", QStringLiteral("About Tarvane Halvren"), &Form1::showAbout);
+  addItem(menus_[3], "menuportinfo", QStringLiteral("Serial Port Pinout"), &MainWindow::showPinout);
+  addItem(menus_[3], "menuabout", QStringLiteral("About Tarvane Halvren"), &MainWindow::showAbout);
 }
 
-void Form1::placeControls(QWidget* client) {
+void MainWindow::placeControls(QWidget* client) {
   const auto px = [this](int twips) { return twipsToPixels(twips, this); };
   for (const Placement& p : kPlacements) {
     const QList<QWidget*> named = client->findChildren<QWidget*>(QString::fromLatin1(p.name));
@@ -185,45 +185,45 @@ void Form1::placeControls(QWidget* client) {
   setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
 }
 
-bool Form1::locked() const { return !Command[0]->isEnabled(); }
+bool MainWindow::locked() const { return !operationButtons[0]->isEnabled(); }
 
-void Form1::setStatus(const std::string& text) { label_status->setText(qs(text)); }
+void MainWindow::setStatus(const std::string& text) { statusLine->setText(qs(text)); }
 
-void Form1::yieldToEventLoop() { QCoreApplication::processEvents(); }
+void MainWindow::yieldToEventLoop() { QCoreApplication::processEvents(); }
 
-int Form1::ShowMessage(const std::string& text, int kind) { return ShowMessageBox(text, kind, this); }
+int MainWindow::ShowMessage(const std::string& text, int kind) { return ShowMessageBox(state_.ui, text, kind, this); }
 
-std::string Form1::AskText(const std::string& prompt, const std::string& defaultText) {
-  return AskTextBox(prompt, defaultText, this);
+std::string MainWindow::AskText(const std::string& prompt, const std::string& defaultText) {
+  return AskTextBox(state_.ui, prompt, defaultText, this);
 }
 
-void Form1::disable() {
+void MainWindow::disable() {
   for (QMenu* menu : menus_) menu->menuAction()->setEnabled(false);
-  for (QPushButton* button : Command) button->setEnabled(false);
+  for (QPushButton* button : operationButtons) button->setEnabled(false);
   yieldToEventLoop();
 }
 
-void Form1::enable() {
+void MainWindow::enable() {
   for (QMenu* menu : menus_) menu->menuAction()->setEnabled(true);
-  for (QPushButton* button : Command) button->setEnabled(true);
+  for (QPushButton* button : operationButtons) button->setEnabled(true);
   yieldToEventLoop();
 }
 
-void Form1::updatedisplay() {
-  label_ime->setText(qs(state_.model.name));
-  label_info->setText(qs("FLASH: " + std::to_string(state_.buffer.flashSize) +
+void MainWindow::updatedisplay() {
+  modelLabel->setText(qs(state_.model.name));
+  sizesLabel->setText(qs("FLASH: " + std::to_string(state_.buffer.flashSize) +
                          ",  EEPROM: " + std::to_string(state_.buffer.eepromSize)));
   view_->redraw();
 }
 
-void Form1::setLoadedFileLabel(const std::string& text) { label_hex->setText(qs(text)); }
+void MainWindow::setLoadedFileLabel(const std::string& text) { loadedFileField->setText(qs(text)); }
 
-std::string Form1::chooseFileToOpen(const std::string& title, const std::string& filter,
+std::string MainWindow::chooseFileToOpen(const std::string& title, const std::string& filter,
                                     const std::string& initialFolder) {
   return QFileDialog::getOpenFileName(this, qs(title), qs(initialFolder), QtFileFilter(filter)).toStdString();
 }
 
-std::string Form1::chooseFileToSave(const std::string& title, const std::string& filter,
+std::string MainWindow::chooseFileToSave(const std::string& title, const std::string& filter,
                                     const std::string& initialFolder) {
   // The overwrite question is the command's own.
   return QFileDialog::getSaveFileName(this, qs(title), qs(initialFolder), QtFileFilter(filter), nullptr,
@@ -231,63 +231,63 @@ std::string Form1::chooseFileToSave(const std::string& title, const std::string&
       .toStdString();
 }
 
-void Form1::endApplication() {
+void MainWindow::endApplication() {
   hide();
   QCoreApplication::exit(1);
 }
 
-void Form1::settheme() { PaintMainWindow(this, AppTheme().palette); }
+void MainWindow::settheme() { PaintMainWindow(this, state_.ui.theme.palette); }
 
-void Form1::ClearBuffer() { view_->ClearBuffer(); }
+void MainWindow::ClearBuffer() { view_->ClearBuffer(); }
 
-void Form1::MouseWheel(int rotation, int, int, int) { view_->MouseWheel(rotation); }
+void MainWindow::MouseWheel(int rotation, int, int, int) { view_->MouseWheel(rotation); }
 
-void Form1::openHexFileCommand() { OpenHexFileCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
+void MainWindow::openHexFileCommand() { OpenHexFileCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
 
-void Form1::saveBufferAsCommand() { SaveBufferAsCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
+void MainWindow::saveBufferAsCommand() { SaveBufferAsCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
 
-void Form1::changeModel() {
+void MainWindow::changeModel() {
   const std::int32_t before = state_.model.index;
-  SelectModelDialog(state_.devices, state_.model, state_.buffer, state_.settings, this);
+  ShowModelDialog(state_.devices, state_.model, state_.buffer, state_.settings, state_.ui.theme.palette, this);
   // The buffer always starts afresh at the (possibly new) model's sizes.
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
 }
 
-void Form1::ReportModelSizeProblem() {
+void MainWindow::ReportModelSizeProblem() {
   if (state_.model.index < 1 || state_.model.index > state_.devices.count()) return;
   const std::string problem = ModelSizeProblem(state_.devices.model(state_.model.index));
   if (!problem.empty()) ShowMessage(problem, kMessageError);
 }
 
-void Form1::changeProgrammingTime() { ChangeProgrammingTime(*this, state_.model); }
+void MainWindow::changeProgrammingTime() { ChangeProgrammingTime(*this, state_.model); }
 
-void Form1::showPinout() { ShowMessage(SerialPortPinoutText(), kMessagePlain); }
+void MainWindow::showPinout() { ShowMessage(SerialPortPinoutText(), kMessagePlain); }
 
-void Form1::showAbout() { ShowAboutBox(this); }
+void MainWindow::showAbout() { ShowAboutBox(state_.ui, this); }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
     return QMainWindow::eventFilter(watched, event);
   }
-  if (watched == label_vpp) {
+  if (watched == vppSwitch) {
     emit vppTestClicked();
     return true;
   }
   // The labels that stand for menu commands act only while the menus do.
   if (locked()) return QMainWindow::eventFilter(watched, event);
-  if (watched == Label7 || watched == label_hex) {
+  if (watched == loadedFileCaption || watched == loadedFileField) {
     openHexFileCommand();
     return true;
   }
-  if (watched == Label1 || watched == label_ime || watched == label_info) {
+  if (watched == modelCaption || watched == modelLabel || watched == sizesLabel) {
     changeModel();
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::mousePressEvent(QMouseEvent* event) {
+void MainWindow::mousePressEvent(QMouseEvent* event) {
   view_->backgroundClicked();
   QMainWindow::mousePressEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Form1: the main window "Tarvane Halvren". The loaded-file line, the five operation
+// MainWindow: the main window "Tarvane Halvren". The loaded-file line, the five operation
 // buttons, the model and size lines, the buffer view, the status line and "Test Vpp",
 // with the menus "&File", "&Tools", "&Options" and "Help". It is also the window host
 // the core talks to.
@@ -19,12 +19,12 @@ namespace halvren {
 
 class BufferView;
 
-class Form1 : public QMainWindow, public UiHost, public WheelTarget {
+class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   Q_OBJECT
 
  public:
-  explicit Form1(AppState& state, QWidget* parent = nullptr);
-  ~Form1() override;
+  explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Tells the user when the active model's memory sizes cannot be used as written
   // (start-up, and a change of model).
@@ -77,7 +77,7 @@ class Form1 : public QMainWindow, public UiHost, public WheelTarget {
   void createControls(QWidget* client);
   void createMenus();
   void placeControls(QWidget* client);
-  QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (Form1::*handler)());
+  QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)());
   void openHexFileCommand();
   void saveBufferAsCommand();
   void changeModel();
@@ -87,15 +87,15 @@ class Form1 : public QMainWindow, public UiHost, public WheelTarget {
 
   AppState& state_;
   BufferView* view_ = nullptr;
-  QLabel* Label7;  // "Loaded HEX File"
-  QLabel* label_hex;
-  QPushButton* Command[5];
-  QLabel* Label1;  // "Microcontroller Model"
-  QLabel* label_ime;
-  QLabel* label_info;
-  QLabel* label_vpp;
-  QLabel* Label5;  // "Status"
-  QLabel* label_status;
+  QLabel* loadedFileCaption;  // "Loaded HEX File"
+  QLabel* loadedFileField;
+  QPushButton* operationButtons[5];
+  QLabel* modelCaption;  // "Microcontroller Model"
+  QLabel* modelLabel;
+  QLabel* sizesLabel;
+  QLabel* vppSwitch;
+  QLabel* statusCaption;  // "Status"
+  QLabel* statusLine;
   QMenu* menus_[4];  // "&File", "&Tools", "&Options", "Help"
 };
 

@@ -91,7 +91,7 @@ void SerialPortSettings::OpenProgrammerPort() {
   host_.setStatus(prefix + " error!");
 }
 
-void SerialPortSettings::menuport_Click() {
+void SerialPortSettings::changePortNumber() {
   std::string answer = host_.AskText(
       "Please select programmer serial port number [1-16]:\r\n\r\nThe list of COM ports that can be opened:\r\n" +
           scan_.PortList,
@@ -110,7 +110,7 @@ void SerialPortSettings::menuport_Click() {
   host_.ShowMessage(kWrongEntry, kMessageError);
 }
 
-void SerialPortSettings::menubaud_Click() {
+void SerialPortSettings::changeBaudRate() {
   const std::string answer = host_.AskText("Please select programmer baud rate [1200-56000].", port_.BaudText);
   if (answer.empty()) return;
   const double x = ReadNumberExact(answer);

@@ -60,8 +60,8 @@ class SerialPortSettings {
   void OpenProgrammerPort();
 
   // Options menu: "Change Serial Port Number", "Change Baud Rate".
-  void menuport_Click();
-  void menubaud_Click();
+  void changePortNumber();
+  void changeBaudRate();
 
  private:
   SettingsStore& settings_;

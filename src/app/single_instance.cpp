@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/app_identity.h"
+
 namespace halvren {
 
 SingleInstance::SingleInstance(const QString& lockFilePath) : lock_(lockFilePath) {
@@ -28,7 +30,7 @@ QString SingleInstance::DefaultLockPath() {
                ? runtime
                : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 #endif
-  return folder + QStringLiteral("/Tarvane Halvren.lock");
+  return folder + QLatin1Char('/') + QString::fromLatin1(kLockFileName);
 }
 
 }  // namespace halvren

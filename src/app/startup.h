@@ -6,11 +6,9 @@
 #include <string>
 
 #include "devices/device_table.h"
+#include "platform/app_identity.h"
 
 namespace halvren {
-
-// Caption of the main window and of every message and input box.
-inline constexpr char kAppTitle[] = "Tarvane Halvren";
 
 // The folder holding the executable, ending with the path separator, as UTF-8 text.
 // Its case is kept: lower-casing it would name another folder on a file system that

@@ -51,7 +51,7 @@ class Engine {
   // Start-up state: idle, no operation, Test Vpp off, every field zero or empty.
   void ResetToIdle();
 
-  // The five chip operations (buttons Command1..5 and the Tools menu). Each refuses with
+  // The five chip operations (the five operation buttons and the Tools menu). Each refuses with
   // "Serial port N error!" while the port is not ready, and does nothing while a run or
   // the Test Vpp switch is on.
   void StartProgramAll();
@@ -65,7 +65,7 @@ class Engine {
   // One interpreter step (the starters and OnReceive call it; idle steps do nothing).
   void Step();
 
-  // Click on label_vpp: switches the programming voltages on (locking the controls) or
+  // Click on the "Test Vpp" switch: switches the programming voltages on (locking the controls) or
   // off (unlocking them). Does nothing while a run is under way.
   void ToggleVppTest();
 
@@ -103,11 +103,11 @@ class Engine {
   void StartOperation(Operation op);
   void Complete();
   void finishOperation(const std::string& resultText);
-  void program2_routine();
-  void erase2_routine();
-  void read2_routine();
-  void blank2_routine();
-  void verify2_routine();
+  void finishProgramAll();
+  void finishEraseAll();
+  void finishReadAll();
+  void finishBlankCheck();
+  void finishVerify();
   void LoadScript(const InstructionList& list);
 
   // interpreter.cpp

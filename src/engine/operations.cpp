@@ -95,11 +95,11 @@ void Engine::StartOperation(Operation op) {
 void Engine::Complete() {
   if (listener_) listener_->runEnded();
   const std::string& name = state_.operationName;
-  if (name == "program") program2_routine();
-  else if (name == "erase") erase2_routine();
-  else if (name == "read") read2_routine();
-  else if (name == "blank") blank2_routine();
-  else if (name == "verify") verify2_routine();
+  if (name == "program") finishProgramAll();
+  else if (name == "erase") finishEraseAll();
+  else if (name == "read") finishReadAll();
+  else if (name == "blank") finishBlankCheck();
+  else if (name == "verify") finishVerify();
   state_.operationName.clear();
   running_ = false;
 }
@@ -113,22 +113,22 @@ void Engine::finishOperation(const std::string& resultText) {
   host_.yieldToEventLoop();
 }
 
-void Engine::program2_routine() { finishOperation("Chip programmed. "); }
-void Engine::erase2_routine() { finishOperation("Chip erased. "); }
+void Engine::finishProgramAll() { finishOperation("Chip programmed. "); }
+void Engine::finishEraseAll() { finishOperation("Chip erased. "); }
 
-void Engine::read2_routine() {
+void Engine::finishReadAll() {
   finishOperation("Chip read. ");
   host_.updatedisplay();
   host_.yieldToEventLoop();
 }
 
-void Engine::blank2_routine() {
+void Engine::finishBlankCheck() {
   if (state_.mismatchCount == 0) return finishOperation("Chip is blank. ");
   finishOperation("Chip is not blank. ");
   host_.ShowMessage("Chip is not blank:\r\n\r\n" + state_.mismatchReport, kMessageError);
 }
 
-void Engine::verify2_routine() {
+void Engine::finishVerify() {
   if (state_.mismatchCount == 0) return finishOperation("Chip verified. ");
   finishOperation("Chip verify failed. ");
   host_.ShowMessage("Chip verify failed:\r\n\r\n" + state_.mismatchReport, kMessageError);

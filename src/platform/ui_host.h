@@ -1,5 +1,5 @@
 #pragma once
-// What the core asks of the main window. Implemented by Form1 in the Qt layer and by
+// What the core asks of the main window. Implemented by MainWindow in the Qt layer and by
 // fakes in the tests. Every call runs on the one user-interface thread.
 #include <string>
 
@@ -13,7 +13,7 @@ class UiHost {
  public:
   virtual ~UiHost() = default;
 
-  // Sets the caption of the status line label_status.
+  // Sets the caption of the status line.
   virtual void setStatus(const std::string& text) = 0;
   // Services pending window events once, so that the window repaints.
   virtual void yieldToEventLoop() = 0;
@@ -26,7 +26,7 @@ class UiHost {
   virtual void enable() = 0;
   // Redraws the model line, both grids and the configuration values from the buffer.
   virtual void updatedisplay() = 0;
-  // Sets the loaded-file label label_hex.
+  // Sets the loaded-file label.
   virtual void setLoadedFileLabel(const std::string& text) = 0;
   // File dialogs; each returns the chosen full path, or empty text when cancelled.
   // The filter is written "Description|pattern|Description|pattern".

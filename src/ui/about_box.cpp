@@ -1,6 +1,6 @@
 #include "ui/about_box.h"
 
-#include "app/startup.h"
+#include "platform/app_identity.h"
 #include "platform/ui_host.h"
 #include "ui/message_box.h"
 
@@ -26,6 +26,6 @@ std::string AboutText() {
   return text;
 }
 
-void ShowAboutBox(QWidget* parent) { ShowMessageBox(AboutText(), kMessagePlain, parent); }
+void ShowAboutBox(UiState& ui, QWidget* parent) { ShowMessageBox(ui, AboutText(), kMessagePlain, parent); }
 
 }  // namespace halvren

@@ -6,11 +6,15 @@
 class QWidget;
 
 namespace halvren {
+struct UiState;
+}
+
+namespace halvren {
 
 // Every line is followed by "\r\n"; the message box drops the final one.
 std::string AboutText();
 
 // menuabout: shows AboutText() as a plain message (green tick, "OK", left-aligned).
-void ShowAboutBox(QWidget* parent = nullptr);
+void ShowAboutBox(UiState& ui, QWidget* parent = nullptr);
 
 }  // namespace halvren

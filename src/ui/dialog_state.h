@@ -13,7 +13,4 @@ struct DialogState {
   std::int32_t messageAnswer = 0;
 };
 
-// The program's one dialog record.
-DialogState& AppDialogState();
-
 }  // namespace halvren

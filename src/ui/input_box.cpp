@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/startup.h"
+#include "platform/app_identity.h"
 #include "ui/dialog_fonts.h"
 #include "ui/dialog_text.h"
 #include "ui/theme_paint.h"
@@ -37,99 +37,99 @@ constexpr int kButtonHeight = 315;
 
 }  // namespace
 
-Form07::Form07(DialogState& state, QWidget* parent) : QDialog(parent), state_(state) {
+InputBox::InputBox(UiState& ui, QWidget* parent) : QDialog(parent), state_(ui.dialog), theme_(ui.theme) {
   setObjectName(QStringLiteral("Form07"));
   setWindowTitle(QString::fromLatin1(kAppTitle));
   const auto px = [this](int twips) { return twipsToPixels(twips, this); };
 
-  lab_title = new QLabel(this);
-  lab_title->setObjectName(QStringLiteral("lab_title"));
-  lab_title->setTextFormat(Qt::PlainText);
-  lab_title->setWordWrap(true);
-  lab_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lab_title->setFont(dialogTextFont());
-  lab_title->setGeometry(px(kLabelLeft), px(kLabelTop), px(kLabelWidth), px(kLabelOneLineHeight));
+  promptLabel = new QLabel(this);
+  promptLabel->setObjectName(QStringLiteral("lab_title"));
+  promptLabel->setTextFormat(Qt::PlainText);
+  promptLabel->setWordWrap(true);
+  promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  promptLabel->setFont(dialogTextFont());
+  promptLabel->setGeometry(px(kLabelLeft), px(kLabelTop), px(kLabelWidth), px(kLabelOneLineHeight));
 
-  txt_input = new QLineEdit(this);
-  txt_input->setObjectName(QStringLiteral("txt_input"));
-  txt_input->setFont(dialogTextFont());
-  txt_input->setGeometry(px(kEntryLeft), px(kEntryTop), px(kEntryWidth), px(kEntryHeight));
+  entryLine = new QLineEdit(this);
+  entryLine->setObjectName(QStringLiteral("txt_input"));
+  entryLine->setFont(dialogTextFont());
+  entryLine->setGeometry(px(kEntryLeft), px(kEntryTop), px(kEntryWidth), px(kEntryHeight));
 
-  Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  for (QPushButton* button : {Command2, Command1}) {
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  cancelButton->setObjectName(QStringLiteral("Command2"));
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("Command1"));
+  for (QPushButton* button : {cancelButton, okButton}) {
     button->setFont(dialogButtonFont());
     button->resize(px(kButtonWidth), px(kButtonHeight));
   }
-  Command2->move(px(kCancelLeft), px(kButtonTop));
-  Command1->move(px(kOkLeft), px(kButtonTop));
-  Command1->setDefault(true);
-  setTabOrder(txt_input, Command2);
-  setTabOrder(Command2, Command1);
-  connect(Command1, &QPushButton::clicked, this, &Form07::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &Form07::Command2_Click);
+  cancelButton->move(px(kCancelLeft), px(kButtonTop));
+  okButton->move(px(kOkLeft), px(kButtonTop));
+  okButton->setDefault(true);
+  setTabOrder(entryLine, cancelButton);
+  setTabOrder(cancelButton, okButton);
+  connect(okButton, &QPushButton::clicked, this, &InputBox::okClicked);
+  connect(cancelButton, &QPushButton::clicked, this, &InputBox::cancelClicked);
 
   setFixedSize(px(kClientWidth), px(kClientHeight));
-  txt_input->setFocus();
+  entryLine->setFocus();
   settheme();
 }
 
-void Form07::settheme() {
-  const ThemePalette& palette = AppTheme().palette;
+void InputBox::settheme() {
+  const ThemePalette& palette = theme_.palette;
   PaintWindowBack(this, palette.panelBack);
-  PaintElement(lab_title, palette.infoBack, palette.infoText);
-  txt_input->selectAll();
-  PaintElement(txt_input, palette.fieldBack, palette.fieldText);
+  PaintElement(promptLabel, palette.infoBack, palette.infoText);
+  entryLine->selectAll();
+  PaintElement(entryLine, palette.fieldBack, palette.fieldText);
 }
 
-void Form07::prepare_display() {
+void InputBox::prepare_display() {
   const auto px = [this](int twips) { return twipsToPixels(twips, this); };
-  bottomGap = height() - Command1->y();
+  bottomGap = height() - okButton->y();
 
-  lab_title->setText(displayText(state_.dialogText));
+  promptLabel->setText(displayText(state_.dialogText));
   const int labelWidth = px(kLabelWidth);
   // Never below the designed one-line height, whatever the face measures.
   const int labelHeight =
-      std::max(lab_title->heightForWidth(labelWidth) + px(kLabelExtra), px(kLabelOneLineHeight));
-  lab_title->setGeometry(px(kLabelLeft), px(kLabelTop), labelWidth, labelHeight);
+      std::max(promptLabel->heightForWidth(labelWidth) + px(kLabelExtra), px(kLabelOneLineHeight));
+  promptLabel->setGeometry(px(kLabelLeft), px(kLabelTop), labelWidth, labelHeight);
 
-  const int entryTop = lab_title->y() + labelHeight + px(kGap);
-  txt_input->move(txt_input->x(), entryTop);
+  const int entryTop = promptLabel->y() + labelHeight + px(kGap);
+  entryLine->move(entryLine->x(), entryTop);
   const int buttonTop = entryTop + px(kEntryHeight) + px(kGap);
-  Command1->move(Command1->x(), buttonTop);
-  Command2->move(Command2->x(), buttonTop);
+  okButton->move(okButton->x(), buttonTop);
+  cancelButton->move(cancelButton->x(), buttonTop);
   setFixedSize(width(), buttonTop + bottomGap);
 
-  txt_input->setText(QString::fromStdString(state_.inputValue));
-  txt_input->selectAll();
-  txt_input->setAlignment(Qt::AlignHCenter);
-  txt_input->setFocus();
+  entryLine->setText(QString::fromStdString(state_.inputValue));
+  entryLine->selectAll();
+  entryLine->setAlignment(Qt::AlignHCenter);
+  entryLine->setFocus();
 }
 
-void Form07::Command1_Click() {
-  state_.inputValue = txt_input->text().toStdString();
+void InputBox::okClicked() {
+  state_.inputValue = entryLine->text().toStdString();
   accept();
 }
 
-void Form07::Command2_Click() {
+void InputBox::cancelClicked() {
   state_.inputValue.clear();
   reject();
 }
 
-void Form07::keyPressEvent(QKeyEvent* event) {
+void InputBox::keyPressEvent(QKeyEvent* event) {
   // Esc is "Cancel"; the close control (reject alone) leaves the default in place.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    Command2->click();
+    cancelButton->click();
     return;
   }
   QDialog::keyPressEvent(event);
 }
 
-std::string AskTextBox(const std::string& prompt, const std::string& defaultText, QWidget* parent) {
-  DialogState& state = AppDialogState();
-  Form07 box(state, parent);
+std::string AskTextBox(UiState& ui, const std::string& prompt, const std::string& defaultText, QWidget* parent) {
+  DialogState& state = ui.dialog;
+  InputBox box(ui, parent);
   state.dialogText = prompt;
   state.inputValue = defaultText;
   box.prepare_display();

@@ -31,7 +31,7 @@ constexpr int kSelectLeft = 3420;
 
 }  // namespace
 
-Form34::Form34(ThemeState& theme, SettingsStore& store, std::function<void()> mainWindowSettheme, QWidget* parent)
+ThemeDialog::ThemeDialog(ThemeState& theme, SettingsStore& store, std::function<void()> mainWindowSettheme, QWidget* parent)
     : QDialog(parent), theme_(theme), store_(store), mainWindowSettheme_(std::move(mainWindowSettheme)) {
   setObjectName(QStringLiteral("Form34"));
   setWindowTitle(QStringLiteral("Change Color Theme"));
@@ -51,22 +51,22 @@ Form34::Form34(ThemeState& theme, SettingsStore& store, std::function<void()> ma
     entry->setGeometry(px(left), px(kFirstRowTop + kRowPitch * row), px(kEntryWidth), px(kEntryHeight));
     entry->setCursor(Qt::PointingHandCursor);
     entry->installEventFilter(this);
-    opcija.push_back(entry);
+    themeEntries.push_back(entry);
   }
 
-  Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command1 = new QPushButton(QStringLiteral("Select"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  for (QPushButton* button : {Command2, Command1}) {
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  cancelButton->setObjectName(QStringLiteral("Command2"));
+  selectButton = new QPushButton(QStringLiteral("Select"), this);
+  selectButton->setObjectName(QStringLiteral("Command1"));
+  for (QPushButton* button : {cancelButton, selectButton}) {
     button->setFont(dialogButtonFont());
     button->resize(px(kButtonWidth), px(kButtonHeight));
   }
-  Command2->move(px(kCancelLeft), px(kButtonTop));
-  Command1->move(px(kSelectLeft), px(kButtonTop));
-  Command1->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, &Form34::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &Form34::Command2_Click);
+  cancelButton->move(px(kCancelLeft), px(kButtonTop));
+  selectButton->move(px(kSelectLeft), px(kButtonTop));
+  selectButton->setDefault(true);
+  connect(selectButton, &QPushButton::clicked, this, &ThemeDialog::selectClicked);
+  connect(cancelButton, &QPushButton::clicked, this, &ThemeDialog::cancelClicked);
   setFixedSize(px(kClientWidth), px(kClientHeight));
 
   settheme();
@@ -74,19 +74,19 @@ Form34::Form34(ThemeState& theme, SettingsStore& store, std::function<void()> ma
   HighlightCurrentTheme();
 }
 
-void Form34::settheme() { PaintWindowBack(this, theme_.palette.windowBack); }
+void ThemeDialog::settheme() { PaintWindowBack(this, theme_.palette.windowBack); }
 
-void Form34::HighlightCurrentTheme() {
+void ThemeDialog::HighlightCurrentTheme() {
   const QString current = QString::fromStdString(theme_.currentTheme);
   int selected = -1;
-  for (std::size_t i = 0; i < opcija.size(); ++i) {
-    if (opcija[i]->text() == current) selected = static_cast<int>(i);
+  for (std::size_t i = 0; i < themeEntries.size(); ++i) {
+    if (themeEntries[i]->text() == current) selected = static_cast<int>(i);
   }
-  HighlightEntries(std::vector<QWidget*>(opcija.begin(), opcija.end()), selected, theme_.palette);
+  HighlightEntries(std::vector<QWidget*>(themeEntries.begin(), themeEntries.end()), selected, theme_.palette);
 }
 
-void Form34::opcija_Click(int index) {
-  theme_.currentTheme = opcija[static_cast<std::size_t>(index)]->text().toStdString();
+void ThemeDialog::themeClicked(int index) {
+  theme_.currentTheme = themeEntries[static_cast<std::size_t>(index)]->text().toStdString();
   store_.WriteTextSetting(kColorThemeSetting, theme_.currentTheme);
   LoadTheme(theme_, store_);
   settheme();
@@ -94,7 +94,7 @@ void Form34::opcija_Click(int index) {
   if (mainWindowSettheme_) mainWindowSettheme_();
 }
 
-void Form34::storeAndRepaintMainWindow() {
+void ThemeDialog::storeAndRepaintMainWindow() {
   hide();
   QApplication::processEvents();
   store_.WriteTextSetting(kColorThemeSetting, theme_.currentTheme);
@@ -102,32 +102,32 @@ void Form34::storeAndRepaintMainWindow() {
   if (mainWindowSettheme_) mainWindowSettheme_();
 }
 
-void Form34::Command1_Click() {
+void ThemeDialog::selectClicked() {
   storeAndRepaintMainWindow();
   accept();
 }
 
-void Form34::Command2_Click() {
+void ThemeDialog::cancelClicked() {
   theme_.currentTheme = themeAtOpen;
   storeAndRepaintMainWindow();
   done(QDialog::Rejected);
 }
 
-void Form34::keyPressEvent(QKeyEvent* event) {
+void ThemeDialog::keyPressEvent(QKeyEvent* event) {
   // Esc is "Cancel"; the close control alone (reject) changes nothing.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    Command2->click();
+    cancelButton->click();
     return;
   }
   QDialog::keyPressEvent(event);
 }
 
-bool Form34::eventFilter(QObject* watched, QEvent* event) {
+bool ThemeDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    for (std::size_t i = 0; i < opcija.size(); ++i) {
-      if (watched == opcija[i]) {
-        opcija_Click(static_cast<int>(i));
+    for (std::size_t i = 0; i < themeEntries.size(); ++i) {
+      if (watched == themeEntries[i]) {
+        themeClicked(static_cast<int>(i));
         return true;
       }
     }
@@ -135,8 +135,8 @@ bool Form34::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void ShowThemeDialog(SettingsStore& store, std::function<void()> mainWindowSettheme, QWidget* parent) {
-  Form34 dialog(AppTheme(), store, std::move(mainWindowSettheme), parent);
+void ShowThemeDialog(ThemeState& theme, SettingsStore& store, std::function<void()> mainWindowSettheme, QWidget* parent) {
+  ThemeDialog dialog(theme, store, std::move(mainWindowSettheme), parent);
   dialog.exec();
 }
 

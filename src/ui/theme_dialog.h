@@ -1,5 +1,5 @@
 #pragma once
-// Form34: "Change Color Theme". Lists the 46 themes; a click previews a theme on the
+// ThemeDialog: "Change Color Theme". Lists the 46 themes; a click previews a theme on the
 // main window and stores it, "Select" keeps it, "Cancel" goes back to the theme of
 // the time of opening, and the window's close control leaves the last click in force.
 #include <QDialog>
@@ -15,12 +15,12 @@ class QPushButton;
 
 namespace halvren {
 
-class Form34 : public QDialog {
+class ThemeDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `mainWindowSettheme` repaints the main window from the current palette.
-  Form34(ThemeState& theme, SettingsStore& store, std::function<void()> mainWindowSettheme,
+  ThemeDialog(ThemeState& theme, SettingsStore& store, std::function<void()> mainWindowSettheme,
          QWidget* parent = nullptr);
 
   void settheme();
@@ -32,21 +32,21 @@ class Form34 : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void opcija_Click(int index);
-  void Command1_Click();  // "Select"
-  void Command2_Click();  // "Cancel"
+  void themeClicked(int index);
+  void selectClicked();  // "Select"
+  void cancelClicked();  // "Cancel"
   void storeAndRepaintMainWindow();
 
   ThemeState& theme_;
   SettingsStore& store_;
   std::function<void()> mainWindowSettheme_;
   std::string themeAtOpen;
-  std::vector<QLabel*> opcija;  // opcija_0 ... opcija_45, row by row, left column first
-  QPushButton* Command2;
-  QPushButton* Command1;
+  std::vector<QLabel*> themeEntries;  // object names opcija_0 ... opcija_45, row by row, left column first
+  QPushButton* cancelButton;
+  QPushButton* selectButton;
 };
 
 // menucolors: opens the dialog modally on the program's theme state.
-void ShowThemeDialog(SettingsStore& store, std::function<void()> mainWindowSettheme, QWidget* parent = nullptr);
+void ShowThemeDialog(ThemeState& theme, SettingsStore& store, std::function<void()> mainWindowSettheme, QWidget* parent = nullptr);
 
 }  // namespace halvren

@@ -2,11 +2,6 @@
 
 namespace halvren {
 
-ThemeState& AppTheme() {
-  static ThemeState state;
-  return state;
-}
-
 void LoadTheme(ThemeState& theme, SettingsStore& store) {
   theme.currentTheme = store.ReadTextSetting(kColorThemeSetting, kDefaultThemeName);
   if (const ThemeEntry* entry = FindTheme(theme.currentTheme)) {

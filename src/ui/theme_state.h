@@ -16,9 +16,6 @@ struct ThemeState {
   ThemePalette palette = DefaultThemePalette();
 };
 
-// The one theme state of the program, read by every window's settheme.
-ThemeState& AppTheme();
-
 // Reads "Color Theme" (a missing value is stored as "Original Lite") into
 // currentTheme. A known name fills every slot from its theme; an empty name changes
 // no slot; any other name fills the slots of "Original Lite" and keeps the name.

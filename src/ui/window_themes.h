@@ -1,6 +1,7 @@
 #pragma once
-// settheme of the main window (Form1). The controls are found by their object names;
-// the two-item arrays lfix and label_conf carry one name for both items, in order:
+// settheme of the main window (MainWindow). The controls are found by their object names;
+// the two configuration captions and the two configuration values each share one name,
+// in order:
 //
 //   label_ime, label_info, Label1, Label3, Label4, Label5, Label7, label_vpp,
 //   lfix (2), label_hex, label_status, label_conf (2)

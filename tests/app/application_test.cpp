@@ -39,7 +39,7 @@ class ApplicationTest : public ::testing::Test {
 
 TEST_F(ApplicationTest, FirstRunStoresTheDefaultsAndReportsThePort) {
   Application app(settings, Devices(), "/opt/halvren/");
-  app.Form_Load();
+  app.start();
   EXPECT_TRUE(app.form.isVisible());
   EXPECT_EQ(settings.texts.at("Last Path"), "/opt/halvren/");
   EXPECT_EQ(app.state.lastPath, "/opt/halvren/");
@@ -58,18 +58,18 @@ TEST_F(ApplicationTest, RemembersModelAndFolder) {
   settings.texts["Microcontroller Model"] = "2";
   settings.texts["Last Path"] = "/home/me/hex/";
   Application app(settings, Devices(), "/opt/halvren/");
-  app.Form_Load();
+  app.start();
   EXPECT_EQ(app.state.model.index, 2);
   EXPECT_EQ(app.state.lastPath, "/home/me/hex/");
   EXPECT_EQ(app.state.buffer.flashSize, 4096);
-  EXPECT_EQ(app.form.view().scrl1->maximum(), 504);
+  EXPECT_EQ(app.form.view().flashScrollBar->maximum(), 504);
   EXPECT_EQ(settings.writes, 0);
 }
 
 TEST_F(ApplicationTest, ClosedPortRefusesEveryOperation) {
   settings.numbers["Serial Port Number"] = 5;
   Application app(settings, Devices(), "/opt/halvren/");
-  app.Form_Load();
+  app.start();
   ASSERT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port COM5 error!");
   app.state.buffer.flash[3] = 0x0123;
   for (int i = 1; i <= 5; ++i) {

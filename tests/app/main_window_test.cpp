@@ -1,4 +1,4 @@
-// Form1: its controls, menus, lock and window-host duties.
+// MainWindow: its controls, menus, lock and window-host duties.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -71,9 +71,9 @@ TEST_F(MainWindowTest, MenusAndTheirItems) {
 }
 
 TEST_F(MainWindowTest, ButtonsAndToolsItemsRequestTheSameOperation) {
-  QSignalSpy program(&form, &Form1::programAllRequested);
-  QSignalSpy verify(&form, &Form1::verifyRequested);
-  QSignalSpy vpp(&form, &Form1::vppTestClicked);
+  QSignalSpy program(&form, &MainWindow::programAllRequested);
+  QSignalSpy verify(&form, &MainWindow::verifyRequested);
+  QSignalSpy vpp(&form, &MainWindow::vppTestClicked);
   QTest::mouseClick(child("Command1"), Qt::LeftButton);
   form.findChild<QAction*>(QStringLiteral("menuprogram"))->trigger();
   QTest::mouseClick(child("Command5"), Qt::LeftButton);
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, LockCoversExactlyMenusAndButtons) {
     EXPECT_TRUE(child(free)->isEnabled()) << free;
   }
   // The buffer view stays usable during an operation.
-  rightClick(view.tabla_flash, 960, 0);
+  rightClick(view.flashGrid, 960, 0);
   type("1", Qt::Key_Return);
   EXPECT_EQ(state.buffer.flash[0], 1);
   form.enable();

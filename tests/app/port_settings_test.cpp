@@ -138,7 +138,7 @@ TEST_F(PortSettingsTest, PortNumberPrompt) {
     host.messages.clear();
     host.prompts.clear();
     host.textAnswers = {c.answer};
-    ports.menuport_Click();
+    ports.changePortNumber();
     ASSERT_EQ(host.prompts.size(), 1u);
     EXPECT_EQ(host.prompts[0].prompt,
               "Please select programmer serial port number [1-16]:\r\n\r\n"
@@ -183,7 +183,7 @@ TEST_F(PortSettingsTest, BaudRatePrompt) {
     host.messages.clear();
     host.prompts.clear();
     host.textAnswers = {c.answer};
-    ports.menubaud_Click();
+    ports.changeBaudRate();
     ASSERT_EQ(host.prompts.size(), 1u);
     EXPECT_EQ(host.prompts[0].prompt, "Please select programmer baud rate [1200-56000].");
     EXPECT_EQ(host.prompts[0].defaultText, "9600");

@@ -85,14 +85,14 @@ class WindowTest : public ::testing::Test {
   }
   // Types into the cell editor and ends with Enter or Esc.
   void type(const QString& text, Qt::Key finish) {
-    QTest::keyClicks(view.unosbox, text);
-    QTest::keyClick(view.unosbox, finish);
+    QTest::keyClicks(view.cellEditor, text);
+    QTest::keyClick(view.cellEditor, finish);
   }
-  QStringList flashRows() const { return view.tabla_flash->rows(); }
+  QStringList flashRows() const { return view.flashGrid->rows(); }
 
   FakeSettingsStore settings;
   AppState state{settings};
-  Form1 form{state};
+  MainWindow form{state};
   BufferView& view = form.view();
 };
 

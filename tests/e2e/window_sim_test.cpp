@@ -46,7 +46,7 @@ class PaintedTexts : public QObject {
 
 // Runs the event loop as the application's own does (QTest::qWaitFor sleeps between
 // its rounds, which would stretch every exchange) until the window unlocks.
-bool WaitUntilUnlocked(const Form1& form, int timeoutMs) {
+bool WaitUntilUnlocked(const MainWindow& form, int timeoutMs) {
   QEventLoop loop;
   QTimer check;
   QObject::connect(&check, &QTimer::timeout, &loop, [&] {
@@ -84,7 +84,7 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
   ASSERT_GT(model, 0);
   settings.texts["Microcontroller Model"] = std::to_string(model);
   Application app(settings, std::move(devices), test::binaryPath(""));
-  app.Form_Load();
+  app.start();
   const auto status = [&app] { return app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(); };
   ASSERT_EQ(status(), "Serial port COM16 ready...");
 

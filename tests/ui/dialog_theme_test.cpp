@@ -12,7 +12,7 @@
 #include "ui/message_box.h"
 #include "ui/theme_dialog.h"
 #include "ui/theme_paint.h"
-#include "ui/theme_state.h"
+#include "ui/ui_state.h"
 
 namespace halvren {
 namespace {
@@ -20,16 +20,15 @@ namespace {
 QColor role(const QWidget* w, QPalette::ColorRole r) { return w->palette().color(r); }
 
 TEST(DialogThemes, DialogsPaintTheTableColours) {
-  const ThemeState saved = AppTheme();
   for (const char* name : {"Original Lite", "Mono Dark", "Halloween", "Winamp Old", "Powerpuff!"}) {
     SCOPED_TRACE(name);
     test::FakeSettingsStore store;
     store.texts["Color Theme"] = name;
-    LoadTheme(AppTheme(), store);
+    UiState ui;
+    LoadTheme(ui.theme, store);
     const ThemePalette& p = FindTheme(name)->palette;
 
-    DialogState state;
-    Form08 message(state);
+    MessageBox message(ui);
     EXPECT_EQ(role(&message, QPalette::Window), themeColor(p.windowBack));
     const auto* label = message.findChild<QLabel*>("lab_title");
     EXPECT_EQ(role(label, QPalette::Window), themeColor(p.infoBack));
@@ -41,7 +40,7 @@ TEST(DialogThemes, DialogsPaintTheTableColours) {
     const auto* ok = message.findChild<QPushButton*>("Command1");
     EXPECT_EQ(role(ok, QPalette::Window), QApplication::palette(ok).color(QPalette::Window));
 
-    Form07 input(state);
+    InputBox input(ui);
     EXPECT_EQ(role(&input, QPalette::Window), themeColor(p.panelBack));
     const auto* prompt = input.findChild<QLabel*>("lab_title");
     EXPECT_EQ(role(prompt, QPalette::Window), themeColor(p.infoBack));
@@ -52,10 +51,9 @@ TEST(DialogThemes, DialogsPaintTheTableColours) {
     const auto* cancel = input.findChild<QPushButton*>("Command2");
     EXPECT_EQ(role(cancel, QPalette::Window), QApplication::palette(cancel).color(QPalette::Window));
 
-    Form34 themes(AppTheme(), store, nullptr);
+    ThemeDialog themes(ui.theme, store, nullptr);
     EXPECT_EQ(role(&themes, QPalette::Window), themeColor(p.windowBack));
   }
-  AppTheme() = saved;
 }
 
 }  // namespace

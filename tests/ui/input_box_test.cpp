@@ -24,6 +24,7 @@ struct AskCase {
 };
 
 TEST(InputBox, AnswersByButtonKeyAndCloseControl) {
+  UiState ui;
   const auto entry = [](QDialog* d) { return d->findChild<QLineEdit*>("txt_input"); };
   const auto typeAnd = [entry](const char* text, std::function<void(QDialog*)> then) {
     return [entry, text, then](QDialog* d) {
@@ -51,12 +52,13 @@ TEST(InputBox, AnswersByButtonKeyAndCloseControl) {
       sawBox = d->objectName() == "Form07";
       c.act(d);
     });
-    EXPECT_EQ(AskTextBox("Enter the baud rate:", "9600"), c.answer) << c.what;
+    EXPECT_EQ(AskTextBox(ui, "Enter the baud rate:", "9600"), c.answer) << c.what;
     EXPECT_TRUE(sawBox) << c.what;
   }
 }
 
 TEST(InputBox, OpensWithTheDefaultSelectedAndFocused) {
+  UiState ui;
   whenModalOpens([](QDialog* d) {
     auto* entry = d->findChild<QLineEdit*>("txt_input");
     EXPECT_EQ(d->windowTitle(), "Tarvane Halvren");
@@ -68,21 +70,22 @@ TEST(InputBox, OpensWithTheDefaultSelectedAndFocused) {
     QTest::keyClicks(entry, "12");
     QTest::keyClick(entry, Qt::Key_Return);
   });
-  EXPECT_EQ(AskTextBox("Serial port number:", "7"), "12");
+  EXPECT_EQ(AskTextBox(ui, "Serial port number:", "7"), "12");
 }
 
 TEST(InputBox, LongPromptPushesTheEntryLineAndButtonsDown) {
-  DialogState state;
-  Form07 shortBox(state);
+  UiState ui;
+  DialogState& state = ui.dialog;
+  InputBox shortBox(ui);
   state.dialogText = "Enter the programming time (ms):";
   shortBox.prepare_display();
-  Form07 longBox(state);
+  InputBox longBox(ui);
   std::string prompt;
   for (int i = 0; i < 12; ++i) prompt += "This prompt goes on and on about the programmer. ";
   state.dialogText = prompt + "\r\nLast line:";
   longBox.prepare_display();
 
-  const auto parts = [](Form07& box) {
+  const auto parts = [](InputBox& box) {
     return std::tuple{box.findChild<QLabel*>("lab_title"), box.findChild<QLineEdit*>("txt_input"),
                       box.findChild<QPushButton*>("Command1"), box.findChild<QPushButton*>("Command2")};
   };

@@ -22,26 +22,18 @@ QColor back(const QWidget* w) { return w->palette().color(w->autoFillBackground(
 QColor fore(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 QColor appWindowColour(const QWidget* w) { return QApplication::palette(w).color(QPalette::Window); }
 
-// Keeps the program's theme state as a test found it.
-class SavedTheme {
- public:
-  SavedTheme() : saved_(AppTheme()) {}
-  ~SavedTheme() { AppTheme() = saved_; }
-
- private:
-  ThemeState saved_;
-};
-
 // The whole program's start-up over an in-memory store; COM1 points at a folder, so
 // no real port is touched and opening fails quietly.
 class StartedProgram : public ::testing::Test {
  protected:
-  void start() {
+  // `stalePalette`: colours the theme state holds before start-up reads the setting.
+  void start(const ThemePalette* stalePalette = nullptr) {
     DeviceTable devices;
     devices.models = {test::TestModel("PIC16F1847", "8192", "256")};
     for (int com = 1; com <= 16; ++com) settings.texts["COM" + std::to_string(com) + " Device"] = "/";
     program = std::make_unique<Application>(settings, std::move(devices), "/tmp/");
-    program->Form_Load();
+    if (stalePalette) program->state.ui.theme.palette = *stalePalette;
+    program->start();
     program->form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&program->form));
   }
@@ -57,14 +49,12 @@ class StartedProgram : public ::testing::Test {
     return nullptr;
   }
 
-  SavedTheme savedTheme;
   test::FakeSettingsStore settings;
   std::unique_ptr<Application> program;
 };
 
 TEST_F(StartedProgram, NoStoredThemeStoresAndPaintsOriginalLite) {
-  AppTheme().palette = FindTheme("Mono Dark")->palette;
-  start();
+  start(&FindTheme("Mono Dark")->palette);
   EXPECT_EQ(settings.texts.at("Color Theme"), "Original Lite");
   EXPECT_EQ(back(&program->form), themeColor(0xD7E6CA));
   EXPECT_EQ(back(control("label_status")), themeColor(0xFFFFFF));
@@ -76,8 +66,7 @@ TEST_F(StartedProgram, UnknownOrCaseDifferingNamePaintsOriginalLiteAndHighlights
   for (const char* stored : {"mono dark", "Sepia"}) {
     SCOPED_TRACE(stored);
     settings.texts["Color Theme"] = stored;
-    AppTheme().palette = FindTheme("Halloween")->palette;
-    start();
+    start(&FindTheme("Halloween")->palette);
     EXPECT_EQ(back(control("label_status")), themeColor(0xFFFFFF));
     EXPECT_EQ(back(control("Label3")), themeColor(0xFFE0C0));
     int highlighted = -1;
@@ -106,7 +95,7 @@ TEST_F(StartedProgram, MonoDarkThenCancelBringsTheOpeningThemeBack) {
   });
   EXPECT_EQ(previewed, themeColor(0x000000));
   EXPECT_EQ(settings.texts.at("Color Theme"), "Bricks Set");
-  EXPECT_EQ(AppTheme().currentTheme, "Bricks Set");
+  EXPECT_EQ(program->state.ui.theme.currentTheme, "Bricks Set");
   EXPECT_EQ(back(control("label_status")), themeColor(FindTheme("Bricks Set")->palette.fieldBack));
   EXPECT_EQ(back(&program->form), themeColor(0x08529B));
 }
@@ -118,7 +107,7 @@ TEST_F(StartedProgram, MonoDarkThenCloseControlKeepsMonoDark) {
     dialog->close();
   });
   EXPECT_EQ(settings.texts.at("Color Theme"), "Mono Dark");
-  EXPECT_EQ(AppTheme().currentTheme, "Mono Dark");
+  EXPECT_EQ(program->state.ui.theme.currentTheme, "Mono Dark");
   EXPECT_EQ(back(control("label_status")), themeColor(0x000000));
   EXPECT_EQ(fore(control("label_status")), themeColor(0xFFFFFF));
   EXPECT_EQ(back(&program->form), themeColor(0x3A3A3A));
@@ -134,7 +123,6 @@ struct Slot {
 using MainWindowTheme = test::WindowTest;
 
 TEST_F(MainWindowTheme, PaletteReachesEveryThemedControlAndNothingElse) {
-  SavedTheme savedTheme;
   const Slot themed[] = {
       {"label_ime", 0, &ThemePalette::modelBack, &ThemePalette::modelText},
       {"label_info", 0, &ThemePalette::infoBack, &ThemePalette::infoText},
@@ -156,7 +144,7 @@ TEST_F(MainWindowTheme, PaletteReachesEveryThemedControlAndNothingElse) {
   for (const char* name : {"Original Lite", "Mono Dark", "Halloween", "Winamp Old", "Powerpuff!"}) {
     SCOPED_TRACE(name);
     settings.texts["Color Theme"] = name;
-    LoadTheme(AppTheme(), settings);
+    LoadTheme(state.ui.theme, settings);
     form.settheme();
     const ThemePalette& p = FindTheme(name)->palette;
     EXPECT_EQ(back(&form), themeColor(p.windowBack));

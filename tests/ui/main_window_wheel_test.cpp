@@ -29,7 +29,7 @@ class MainWindowWheel : public test::WindowTest {
   void passThroughMessageBox() {
     test::whenModalOpens(
         [](QDialog* box) { QTest::mouseClick(box->findChild<QPushButton*>("Command1"), Qt::LeftButton); });
-    ShowMessageBox("Pause", kMessagePlain, &form);
+    ShowMessageBox(state.ui, "Pause", kMessagePlain, &form);
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form; }, 2000));
   }
@@ -38,19 +38,19 @@ class MainWindowWheel : public test::WindowTest {
 TEST_F(MainWindowWheel, OneNotchEachWayWithinTheBarsLimits) {
   useModel(2);  // 2048 words: FLASH bar maximum 248
   EXPECT_EQ(settings.numbers.at("Mouse Wheel Enabled"), 1);
-  QScrollBar* bar = view.scrl1;
+  QScrollBar* bar = view.flashScrollBar;
   bar->setFocus();
-  turn(view.tabla_flash, -120);
+  turn(view.flashGrid, -120);
   EXPECT_EQ(bar->value(), 3);
-  turn(view.tabla_flash, 120);
+  turn(view.flashGrid, 120);
   EXPECT_EQ(bar->value(), 0);
-  turn(view.tabla_flash, 120);
+  turn(view.flashGrid, 120);
   EXPECT_EQ(bar->value(), 0);
   bar->setValue(247);
-  turn(view.tabla_flash, -120);
+  turn(view.flashGrid, -120);
   EXPECT_EQ(bar->value(), 248);
   bar->setValue(1);
-  turn(view.tabla_flash, 120, Qt::ControlModifier);
+  turn(view.flashGrid, 120, Qt::ControlModifier);
   EXPECT_EQ(bar->value(), 0);
   // Over the bar itself a notch also moves three rows, not six.
   turn(bar, -120);
@@ -60,28 +60,28 @@ TEST_F(MainWindowWheel, OneNotchEachWayWithinTheBarsLimits) {
 TEST_F(MainWindowWheel, ZeroSettingTurnsTheWheelOffAtTheNextActivation) {
   settings.numbers["Mouse Wheel Enabled"] = 0;
   passThroughMessageBox();
-  view.scrl1->setFocus();
-  turn(view.tabla_flash, -120);
-  turn(view.scrl1, -120);
-  EXPECT_EQ(view.scrl1->value(), 0);
+  view.flashScrollBar->setFocus();
+  turn(view.flashGrid, -120);
+  turn(view.flashScrollBar, -120);
+  EXPECT_EQ(view.flashScrollBar->value(), 0);
 
   settings.numbers["Mouse Wheel Enabled"] = 1;
   passThroughMessageBox();
-  view.scrl1->setFocus();
-  turn(view.tabla_flash, -120);
-  EXPECT_EQ(view.scrl1->value(), 3);
+  view.flashScrollBar->setFocus();
+  turn(view.flashGrid, -120);
+  EXPECT_EQ(view.flashScrollBar->value(), 3);
 }
 
 TEST_F(MainWindowWheel, NoScrollingWhileAMessageBoxIsOpen) {
-  view.scrl1->setFocus();
+  view.flashScrollBar->setFocus();
   int valueWhileOpen = -1;
   test::whenModalOpens([&](QDialog* box) {
-    turn(view.tabla_flash, -120);
-    turn(view.scrl1, -120);
-    valueWhileOpen = view.scrl1->value();
+    turn(view.flashGrid, -120);
+    turn(view.flashScrollBar, -120);
+    valueWhileOpen = view.flashScrollBar->value();
     QTest::mouseClick(box->findChild<QPushButton*>("Command1"), Qt::LeftButton);
   });
-  ShowMessageBox("Busy", kMessagePlain, &form);
+  ShowMessageBox(state.ui, "Busy", kMessagePlain, &form);
   EXPECT_EQ(valueWhileOpen, 0);
 }
 

@@ -34,8 +34,9 @@ TEST(MessageBox, KindsShowTheirPictureAndButtons) {
       {32, nullptr, false},                    {48, nullptr, false},
   };
   for (const KindCase& c : cases) {
-    DialogState state;
-    Form08 box(state);
+    UiState ui;
+    DialogState& state = ui.dialog;
+    MessageBox box(ui);
     state.dialogText = "Some message";
     state.messageKind = c.kind;
     box.prepare_display();
@@ -70,6 +71,7 @@ struct AnswerCase {
 };
 
 TEST(MessageBox, AnswersByButtonKeyAndCloseControl) {
+  UiState ui;
   const auto click = [](const char* name) {
     return [name](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>(name), Qt::LeftButton); };
   };
@@ -89,18 +91,19 @@ TEST(MessageBox, AnswersByButtonKeyAndCloseControl) {
   };
   for (const AnswerCase& c : cases) {
     // A previous answer must not leak into the next box.
-    AppDialogState().messageAnswer = kAnswerYes;
+    ui.dialog.messageAnswer = kAnswerYes;
     bool sawBox = false;
     whenModalOpens([&](QDialog* d) {
       sawBox = d->objectName() == "Form08";
       c.act(d);
     });
-    EXPECT_EQ(ShowMessageBox("Question?", c.kind), c.answer) << c.what;
+    EXPECT_EQ(ShowMessageBox(ui, "Question?", c.kind), c.answer) << c.what;
     EXPECT_TRUE(sawBox) << c.what;
   }
 }
 
 TEST(MessageBox, FocusStartsOnTheFirstButtonAndNeverStaysOnTheText) {
+  UiState ui;
   whenModalOpens([](QDialog* d) {
     auto* yes = d->findChild<QPushButton*>("Command1");
     EXPECT_EQ(QApplication::focusWidget(), yes);
@@ -109,12 +112,13 @@ TEST(MessageBox, FocusStartsOnTheFirstButtonAndNeverStaysOnTheText) {
     EXPECT_EQ(QApplication::focusWidget(), yes);
     QTest::keyClick(d, Qt::Key_Return);
   });
-  EXPECT_EQ(ShowMessageBox("Overwrite?", kMessageQuestion), kAnswerYes);
+  EXPECT_EQ(ShowMessageBox(ui, "Overwrite?", kMessageQuestion), kAnswerYes);
 }
 
 TEST(MessageBox, OneParagraphIsCentredAndALineEndMakesItLeftAligned) {
-  DialogState state;
-  Form08 centred(state);
+  UiState ui;
+  DialogState& state = ui.dialog;
+  MessageBox centred(ui);
   state.dialogText = "Chip verified.";
   state.messageKind = kMessageInformation;
   centred.prepare_display();
@@ -124,7 +128,7 @@ TEST(MessageBox, OneParagraphIsCentredAndALineEndMakesItLeftAligned) {
                 Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
 
-  Form08 left(state);
+  MessageBox left(ui);
   state.dialogText = "Chip verified.\r\n";
   left.prepare_display();
   auto* leftLabel = left.findChild<QLabel*>("lab_title");
@@ -135,8 +139,9 @@ TEST(MessageBox, OneParagraphIsCentredAndALineEndMakesItLeftAligned) {
 }
 
 TEST(MessageBox, GrowsWithTheTextAndKeepsItsWidth) {
-  DialogState state;
-  Form08 oneLine(state);
+  UiState ui;
+  DialogState& state = ui.dialog;
+  MessageBox oneLine(ui);
   state.dialogText = "Chip verified. 1.25 seconds elapsed...";
   state.messageKind = kMessageError;
   oneLine.prepare_display();
@@ -153,7 +158,7 @@ TEST(MessageBox, GrowsWithTheTextAndKeepsItsWidth) {
   // The space below the buttons is that of the designed window.
   EXPECT_EQ(oneLine.height() - button->y(), twipsToPixels(915, &oneLine) - twipsToPixels(540, &oneLine));
 
-  Form08 tall(state);
+  MessageBox tall(ui);
   std::string many;
   for (int i = 1; i <= 12; ++i) many += "Line " + std::to_string(i) + "\r\n";
   state.dialogText = many;
@@ -169,8 +174,9 @@ TEST(MessageBox, GrowsWithTheTextAndKeepsItsWidth) {
 }
 
 TEST(MessageBox, MessageIsPlainTextNotMarkup) {
-  DialogState state;
-  Form08 box(state);
+  UiState ui;
+  DialogState& state = ui.dialog;
+  MessageBox box(ui);
   state.dialogText = "<b>not bold</b> & <i>x</i>";
   box.prepare_display();
   EXPECT_EQ(box.findChild<QLabel*>("lab_title")->textFormat(), Qt::PlainText);
@@ -178,6 +184,7 @@ TEST(MessageBox, MessageIsPlainTextNotMarkup) {
 }
 
 TEST(MessageBox, ClickOnTheMessageCopiesTheBrokenTextAndStaysOpen) {
+  UiState ui;
   const std::string longWord = std::string(9, 'a') + "\\" + std::string(29, 'b') + "\\" + std::string(17, 'c') +
                                "\\" + std::string(2, 'd');
   ASSERT_EQ(longWord.size(), 60u);
@@ -195,7 +202,7 @@ TEST(MessageBox, ClickOnTheMessageCopiesTheBrokenTextAndStaysOpen) {
       EXPECT_EQ(QApplication::clipboard()->text(), expected) << target;
       QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     });
-    ShowMessageBox(message, kMessagePlain);
+    ShowMessageBox(ui, message, kMessagePlain);
     EXPECT_TRUE(stillOpen) << target;
   }
 }

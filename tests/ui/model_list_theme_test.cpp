@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/window_fixture.h"
-#include "devices/qt/select_model_dialog.h"
+#include "devices/qt/model_dialog.h"
 #include "support/fake_settings_store.h"
 #include "ui/theme_paint.h"
 #include "ui/theme_state.h"
@@ -15,12 +15,12 @@ namespace halvren {
 namespace {
 
 TEST(ModelListTheme, ChosenEntryTakesTheSelectedColoursAndTheRestTheFieldColours) {
-  const ThemeState saved = AppTheme();
   for (const char* name : {"Original Lite", "Mono Dark", "Winamp Old"}) {
     SCOPED_TRACE(name);
     test::FakeSettingsStore settings;
     settings.texts["Color Theme"] = name;
-    LoadTheme(AppTheme(), settings);
+    ThemeState theme;
+    LoadTheme(theme, settings);
     const ThemePalette& p = FindTheme(name)->palette;
 
     DeviceTable table;
@@ -29,21 +29,20 @@ TEST(ModelListTheme, ChosenEntryTakesTheSelectedColoursAndTheRestTheFieldColours
     ActiveModel model;
     model.index = 2;
     MemoryBuffer buffer;
-    Form5 dialog(table, model, buffer, settings);
+    ModelDialog dialog(table, model, buffer, settings, theme.palette);
     dialog.show();
     EXPECT_EQ(dialog.palette().color(QPalette::Window), themeColor(p.windowBack));
     const auto expectChosen = [&](int chosen) {
       for (int k = 1; k <= 3; ++k) {
-        const QPalette colours = dialog.opcija(k)->palette();
+        const QPalette colours = dialog.entry(k)->palette();
         EXPECT_EQ(colours.color(QPalette::Window), themeColor(k == chosen ? p.selectedBack : p.fieldBack)) << k;
         EXPECT_EQ(colours.color(QPalette::WindowText), themeColor(k == chosen ? p.selectedText : p.fieldText)) << k;
       }
     };
     expectChosen(2);
-    QTest::mouseClick(dialog.opcija(3), Qt::LeftButton);
+    QTest::mouseClick(dialog.entry(3), Qt::LeftButton);
     expectChosen(3);
   }
-  AppTheme() = saved;
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ class ThemeDialogTest : public ::testing::Test {
     PaintMainWindow(&mainWindow, theme.palette);
   }
 
-  std::unique_ptr<Form34> open() {
-    auto dialog = std::make_unique<Form34>(theme, store, [this] {
+  std::unique_ptr<ThemeDialog> open() {
+    auto dialog = std::make_unique<ThemeDialog>(theme, store, [this] {
       ++mainWindowPaints;
       PaintMainWindow(&mainWindow, theme.palette);
     });
@@ -39,7 +39,7 @@ class ThemeDialogTest : public ::testing::Test {
     return dialog;
   }
 
-  QLabel* entry(Form34& dialog, const char* name) {
+  QLabel* entry(ThemeDialog& dialog, const char* name) {
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
       if (label->text() == name) return label;
     }
@@ -47,7 +47,7 @@ class ThemeDialogTest : public ::testing::Test {
     return nullptr;
   }
 
-  int highlighted(Form34& dialog) {
+  int highlighted(ThemeDialog& dialog) {
     int count = 0;
     for (int i = 0; i < 46; ++i) {
       auto* label = dialog.findChild<QLabel*>(QStringLiteral("opcija_%1").arg(i));
@@ -158,9 +158,7 @@ TEST_F(ThemeDialogTest, SelectKeepsTheChoice) {
   EXPECT_EQ(text(status), themeColor(0x00FF00));
 }
 
-TEST_F(ThemeDialogTest, ShowThemeDialogWorksOnTheProgramsTheme) {
-  ThemeState saved = AppTheme();
-  AppTheme() = theme;
+TEST_F(ThemeDialogTest, ShowThemeDialogWorksOnTheGivenTheme) {
   int paints = 0;
   test::whenModalOpens([](QDialog* d) {
     for (QLabel* label : d->findChildren<QLabel*>()) {
@@ -168,11 +166,10 @@ TEST_F(ThemeDialogTest, ShowThemeDialogWorksOnTheProgramsTheme) {
     }
     QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
   });
-  ShowThemeDialog(store, [&paints] { ++paints; });
-  EXPECT_EQ(AppTheme().currentTheme, "Grapes");
+  ShowThemeDialog(theme, store, [&paints] { ++paints; });
+  EXPECT_EQ(theme.currentTheme, "Grapes");
   EXPECT_EQ(store.texts.at("Color Theme"), "Grapes");
   EXPECT_EQ(paints, 2);  // the preview and the Select
-  AppTheme() = saved;
 }
 
 }  // namespace

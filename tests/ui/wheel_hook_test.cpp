@@ -139,7 +139,8 @@ TEST_F(WheelHookTest, NothingIsHandedOnWhileAMessageBoxIsOpen) {
     turn(-120, {10, 150});
     QTest::mouseClick(box->findChild<QPushButton*>("Command1"), Qt::LeftButton);
   });
-  ShowMessageBox("Busy", kMessagePlain, &window);
+  UiState ui;
+  ShowMessageBox(ui, "Busy", kMessagePlain, &window);
   EXPECT_FALSE(installedWhileOpen);
   EXPECT_TRUE(target.calls.empty());
 

@@ -1,6 +1,6 @@
 #include "port_attach.h"
 
-#include "app/settings_store_qt.h"
+#include "platform/qt/settings_store_qt.h"
 #include "platform/port_map.h"
 
 namespace halvren::sim {

@@ -63,59 +63,59 @@ std::string EepromRowText(const MemoryBuffer& buffer, int row) {
 
 BufferView::BufferView(QWidget* form, MemoryBuffer& buffer, UiHost& host)
     : QObject(form), form_(form), buffer_(buffer), host_(host) {
-  Label3 = makeLabel(form, "Label3", QStringLiteral("FLASH Memory"));
-  Label4 = makeLabel(form, "Label4", QStringLiteral("EEPROM Memory"));
+  flashCaption = makeLabel(form, "Label3", QStringLiteral("FLASH Memory"));
+  eepromCaption = makeLabel(form, "Label4", QStringLiteral("EEPROM Memory"));
   const QString gridTip = QStringLiteral("Right click on the location to edit its value!");
-  tabla_flash = new MemoryGrid(8, 5, form);
-  tabla_flash->setObjectName(QStringLiteral("tabla_flash"));
-  tabla_flash->setToolTip(gridTip);
-  tabla_eeprom = new MemoryGrid(6, 3, form);
-  tabla_eeprom->setObjectName(QStringLiteral("tabla_eeprom"));
-  tabla_eeprom->setToolTip(gridTip);
-  scrl1 = new QScrollBar(Qt::Vertical, form);
-  setUpBar(scrl1, "scrl1");
-  scrl2 = new QScrollBar(Qt::Vertical, form);
-  setUpBar(scrl2, "scrl2");
+  flashGrid = new MemoryGrid(8, 5, form);
+  flashGrid->setObjectName(QStringLiteral("tabla_flash"));
+  flashGrid->setToolTip(gridTip);
+  eepromGrid = new MemoryGrid(6, 3, form);
+  eepromGrid->setObjectName(QStringLiteral("tabla_eeprom"));
+  eepromGrid->setToolTip(gridTip);
+  flashScrollBar = new QScrollBar(Qt::Vertical, form);
+  setUpBar(flashScrollBar, "scrl1");
+  eepromScrollBar = new QScrollBar(Qt::Vertical, form);
+  setUpBar(eepromScrollBar, "scrl2");
 
   for (int k = 0; k < 2; ++k) {
-    lfix[k] = makeLabel(form, "lfix", k == 0 ? QStringLiteral("Config. Word (8007h)") : QStringLiteral("Config. Word (8008h)"));
-    lfix[k]->setProperty("index", k);
-    lfix[k]->setAlignment(Qt::AlignCenter);
-    label_conf[k] = makeLabel(form, "label_conf", QString());
-    label_conf[k]->setProperty("index", k);
-    label_conf[k]->setFont(MemoryGrid::gridFont());
-    label_conf[k]->setAlignment(Qt::AlignCenter);
-    label_conf[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label_conf[k]->setAutoFillBackground(true);
-    label_conf[k]->setToolTip(QStringLiteral("Click to edit!"));
-    label_conf[k]->setCursor(Qt::PointingHandCursor);
-    label_conf[k]->installEventFilter(this);
+    configCaptions[k] = makeLabel(form, "lfix", k == 0 ? QStringLiteral("Config. Word (8007h)") : QStringLiteral("Config. Word (8008h)"));
+    configCaptions[k]->setProperty("index", k);
+    configCaptions[k]->setAlignment(Qt::AlignCenter);
+    configLabels[k] = makeLabel(form, "label_conf", QString());
+    configLabels[k]->setProperty("index", k);
+    configLabels[k]->setFont(MemoryGrid::gridFont());
+    configLabels[k]->setAlignment(Qt::AlignCenter);
+    configLabels[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    configLabels[k]->setAutoFillBackground(true);
+    configLabels[k]->setToolTip(QStringLiteral("Click to edit!"));
+    configLabels[k]->setCursor(Qt::PointingHandCursor);
+    configLabels[k]->installEventFilter(this);
   }
 
-  unosbox = new QLineEdit(form);
-  unosbox->setObjectName(QStringLiteral("unosbox"));
-  unosbox->setFont(MemoryGrid::gridFont());
-  unosbox->setAlignment(Qt::AlignCenter);
-  unosbox->hide();
-  unosbox->installEventFilter(this);
+  cellEditor = new QLineEdit(form);
+  cellEditor->setObjectName(QStringLiteral("unosbox"));
+  cellEditor->setFont(MemoryGrid::gridFont());
+  cellEditor->setAlignment(Qt::AlignCenter);
+  cellEditor->hide();
+  cellEditor->installEventFilter(this);
 
-  scrl1->installEventFilter(this);
-  scrl2->installEventFilter(this);
+  flashScrollBar->installEventFilter(this);
+  eepromScrollBar->installEventFilter(this);
 
-  connect(scrl1, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
-  connect(scrl2, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
-  connect(tabla_flash, &MemoryGrid::rightReleased, this,
+  connect(flashScrollBar, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
+  connect(eepromScrollBar, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
+  connect(flashGrid, &MemoryGrid::rightReleased, this,
           [this](int x, int y) { gridRightReleased(kEditFlash, x, y); });
-  connect(tabla_eeprom, &MemoryGrid::rightReleased, this,
+  connect(eepromGrid, &MemoryGrid::rightReleased, this,
           [this](int x, int y) { gridRightReleased(kEditEeprom, x, y); });
-  connect(tabla_flash, &MemoryGrid::focusReceived, this, [this] { gridFocused(kEditFlash); });
-  connect(tabla_eeprom, &MemoryGrid::focusReceived, this, [this] { gridFocused(kEditEeprom); });
+  connect(flashGrid, &MemoryGrid::focusReceived, this, [this] { gridFocused(kEditFlash); });
+  connect(eepromGrid, &MemoryGrid::focusReceived, this, [this] { gridFocused(kEditEeprom); });
   // The wheel scrolls the grid under the pointer.
-  connect(tabla_flash, &MemoryGrid::hovered, this, [this] {
-    if (wheelTarget == 2) scrl1->setFocus(Qt::OtherFocusReason);
+  connect(flashGrid, &MemoryGrid::hovered, this, [this] {
+    if (wheelTarget == 2) flashScrollBar->setFocus(Qt::OtherFocusReason);
   });
-  connect(tabla_eeprom, &MemoryGrid::hovered, this, [this] {
-    if (wheelTarget == 1) scrl2->setFocus(Qt::OtherFocusReason);
+  connect(eepromGrid, &MemoryGrid::hovered, this, [this] {
+    if (wheelTarget == 1) eepromScrollBar->setFocus(Qt::OtherFocusReason);
   });
 }
 
@@ -123,57 +123,57 @@ void BufferView::redraw() {
   QStringList flashRows;
   if (buffer_.flashSize > 0) {
     for (int r = 0; r < MemoryGrid::kRows; ++r) {
-      flashRows << QString::fromStdString(FlashRowText(buffer_, scrl1->value() + r));
+      flashRows << QString::fromStdString(FlashRowText(buffer_, flashScrollBar->value() + r));
     }
   }
-  tabla_flash->setRows(flashRows);
+  flashGrid->setRows(flashRows);
   QStringList eepromRows;
   if (buffer_.eepromSize > 0) {
     for (int r = 0; r < MemoryGrid::kRows; ++r) {
-      eepromRows << QString::fromStdString(EepromRowText(buffer_, scrl2->value() + r));
+      eepromRows << QString::fromStdString(EepromRowText(buffer_, eepromScrollBar->value() + r));
     }
   }
-  tabla_eeprom->setRows(eepromRows);
-  label_conf[0]->setText(QString::fromStdString(hex4(buffer_.config[1])));
-  label_conf[1]->setText(QString::fromStdString(hex4(buffer_.config[2])));
+  eepromGrid->setRows(eepromRows);
+  configLabels[0]->setText(QString::fromStdString(hex4(buffer_.config[1])));
+  configLabels[1]->setText(QString::fromStdString(hex4(buffer_.config[2])));
 }
 
 void BufferView::ClearBuffer() {
   host_.disable();
   resetBuffer(buffer_);
-  scrl1->setMaximum(0);
-  scrl2->setMaximum(0);
-  if (buffer_.flashSize > 0) scrl1->setMaximum(ScrollMaximum(buffer_.flashSize));
-  if (buffer_.eepromSize > 0) scrl2->setMaximum(ScrollMaximum(buffer_.eepromSize));
+  flashScrollBar->setMaximum(0);
+  eepromScrollBar->setMaximum(0);
+  if (buffer_.flashSize > 0) flashScrollBar->setMaximum(ScrollMaximum(buffer_.flashSize));
+  if (buffer_.eepromSize > 0) eepromScrollBar->setMaximum(ScrollMaximum(buffer_.eepromSize));
   host_.updatedisplay();
   host_.setLoadedFileLabel("");
   host_.setStatus("");
   host_.enable();
-  scrl2->setFocus(Qt::OtherFocusReason);
-  scrl1->setFocus(Qt::OtherFocusReason);
+  eepromScrollBar->setFocus(Qt::OtherFocusReason);
+  flashScrollBar->setFocus(Qt::OtherFocusReason);
   // Without an active window no focus event arrives; the wheel still starts on FLASH.
   wheelTarget = 1;
 }
 
 void BufferView::MouseWheel(int rotation) {
   if (wheelTarget != 1 && wheelTarget != 2) return;
-  QScrollBar* bar = wheelTarget == 1 ? scrl1 : scrl2;
+  QScrollBar* bar = wheelTarget == 1 ? flashScrollBar : eepromScrollBar;
   int value = rotation < 0 ? bar->value() + 3 : bar->value() - 3;
   value = std::min(value, bar->maximum());
   value = std::max(value, bar->minimum());
   bar->setValue(value);
 }
 
-void BufferView::backgroundClicked() { scrl1->setFocus(Qt::MouseFocusReason); }
+void BufferView::backgroundClicked() { flashScrollBar->setFocus(Qt::MouseFocusReason); }
 
 QScrollBar* BufferView::barOf(std::int32_t target) const {
-  if (target == kEditFlash || target == kEditConfig) return scrl1;
-  if (target == kEditEeprom) return scrl2;
+  if (target == kEditFlash || target == kEditConfig) return flashScrollBar;
+  if (target == kEditEeprom) return eepromScrollBar;
   return nullptr;
 }
 
 void BufferView::gridRightReleased(EditTarget target, int xTwips, int yTwips) {
-  MemoryGrid* grid = target == kEditFlash ? tabla_flash : tabla_eeprom;
+  MemoryGrid* grid = target == kEditFlash ? flashGrid : eepromGrid;
   const GridHit hit = grid->hitTest(xTwips, yTwips);
   if (!hit.valid()) return;
   const QScrollBar* bar = barOf(target);
@@ -183,12 +183,12 @@ void BufferView::gridRightReleased(EditTarget target, int xTwips, int yTwips) {
 
   const int left = grid->x() + grid->toPixels(grid->addressColumnTwips() + hit.column * grid->cellWidthTwips());
   const int top = grid->y() + grid->toPixels(hit.row * MemoryGrid::kRowHeightTwips);
-  const int height = unosbox->sizeHint().height();
+  const int height = cellEditor->sizeHint().height();
   // Centred on the clicked row, which is lower than a text field.
-  unosbox->setGeometry(left, top + (grid->toPixels(MemoryGrid::kRowHeightTwips) - height) / 2,
+  cellEditor->setGeometry(left, top + (grid->toPixels(MemoryGrid::kRowHeightTwips) - height) / 2,
                        grid->toPixels(grid->cellWidthTwips()), height);
-  unosbox->clear();
-  unosbox->setMaxLength(target == kEditFlash ? 4 : 2);
+  cellEditor->clear();
+  cellEditor->setMaxLength(target == kEditFlash ? 4 : 2);
   editTarget = target;
   editAddress = static_cast<std::int32_t>(address);
   editPending = true;
@@ -206,31 +206,31 @@ void BufferView::gridFocused(EditTarget target) {
   barOf(target)->setFocus(Qt::OtherFocusReason);
   if (!editPending) return;
   editPending = false;
-  unosbox->show();
-  unosbox->raise();
-  unosbox->setFocus(Qt::OtherFocusReason);
+  cellEditor->show();
+  cellEditor->raise();
+  cellEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void BufferView::openConfigEditor(int item) {
   editAddress = item + 1;
-  unosbox->setGeometry(label_conf[item]->geometry());
-  unosbox->clear();
-  unosbox->setMaxLength(4);
-  unosbox->show();
-  unosbox->raise();
-  unosbox->setFocus(Qt::MouseFocusReason);
+  cellEditor->setGeometry(configLabels[item]->geometry());
+  cellEditor->clear();
+  cellEditor->setMaxLength(4);
+  cellEditor->show();
+  cellEditor->raise();
+  cellEditor->setFocus(Qt::MouseFocusReason);
   editTarget = kEditConfig;
 }
 
 void BufferView::closeEditor() {
   closing_ = true;
-  unosbox->hide();
+  cellEditor->hide();
   barOf(editTarget)->setFocus(Qt::OtherFocusReason);
   closing_ = false;
 }
 
 void BufferView::editorEnter() {
-  const QString text = unosbox->text();
+  const QString text = cellEditor->text();
   if (!text.isEmpty()) {
     const std::string padded = (QStringLiteral("000") + text.toUpper()).right(4).toStdString();
     const std::int32_t value = parseHex4(padded);
@@ -262,7 +262,7 @@ void BufferView::editorEnter() {
 }
 
 bool BufferView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == unosbox) {
+  if (watched == cellEditor) {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Escape) {
@@ -273,22 +273,22 @@ bool BufferView::eventFilter(QObject* watched, QEvent* event) {
         editorEnter();
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut && unosbox->isVisible() && !closing_) {
+    } else if (event->type() == QEvent::FocusOut && cellEditor->isVisible() && !closing_) {
       closeEditor();
     }
     return false;
   }
   // The wheel hook moves the bars (MouseWheel); their own wheel handling would
   // move them a second time, and on with the wheel switched off.
-  if (event->type() == QEvent::Wheel && (watched == scrl1 || watched == scrl2)) return true;
+  if (event->type() == QEvent::Wheel && (watched == flashScrollBar || watched == eepromScrollBar)) return true;
   if (event->type() == QEvent::FocusIn) {
-    if (watched == scrl1) wheelTarget = 1;
-    if (watched == scrl2) wheelTarget = 2;
+    if (watched == flashScrollBar) wheelTarget = 1;
+    if (watched == eepromScrollBar) wheelTarget = 2;
     return false;
   }
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     for (int k = 0; k < 2; ++k) {
-      if (watched == label_conf[k]) {
+      if (watched == configLabels[k]) {
         openConfigEditor(k);
         return true;
       }

@@ -1,6 +1,6 @@
 #pragma once
 // The buffer view of the main window: the FLASH and EEPROM grids with their scroll bars,
-// the two configuration word values, the in-place editor unosbox, Clear Buffer and the
+// the two configuration word values, the in-place cell editor, Clear Buffer and the
 // mouse wheel. The controls are children of the main window, named as the window knows
 // them; the window places them.
 #include <QObject>
@@ -55,15 +55,15 @@ class BufferView : public QObject {
   std::int32_t editTarget = kEditFlash;
   std::int32_t editAddress = 0;
 
-  MemoryGrid* tabla_flash;
-  MemoryGrid* tabla_eeprom;
-  QScrollBar* scrl1;
-  QScrollBar* scrl2;
-  QLabel* Label3;         // "FLASH Memory"
-  QLabel* Label4;         // "EEPROM Memory"
-  QLabel* lfix[2];        // "Config. Word (8007h)", "Config. Word (8008h)"
-  QLabel* label_conf[2];  // the configuration word values
-  QLineEdit* unosbox;
+  MemoryGrid* flashGrid;
+  MemoryGrid* eepromGrid;
+  QScrollBar* flashScrollBar;
+  QScrollBar* eepromScrollBar;
+  QLabel* flashCaption;         // "FLASH Memory"
+  QLabel* eepromCaption;         // "EEPROM Memory"
+  QLabel* configCaptions[2];        // "Config. Word (8007h)", "Config. Word (8008h)"
+  QLabel* configLabels[2];  // the configuration word values
+  QLineEdit* cellEditor;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

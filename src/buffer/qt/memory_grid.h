@@ -1,5 +1,5 @@
 #pragma once
-// One memory grid of the main window (tabla_flash or tabla_eeprom): eight rows of
+// One memory grid of the main window (flashGrid or eepromGrid): eight rows of
 // fixed-pitch text, an address column and eight cells a row. Characters sit on a fixed
 // 8 x 13 pixel raster (scaled with the screen's DPI), so a click position maps to a
 // cell exactly whatever font the system supplies.

@@ -71,99 +71,99 @@ using BufferViewTest = WindowTest;
 
 TEST_F(BufferViewTest, ClearBufferSetsMaximaAndShowsFirstRows) {
   useModel(2);  // 2048 words, 256 bytes
-  EXPECT_EQ(view.scrl1->maximum(), 248);
-  EXPECT_EQ(view.scrl2->maximum(), 24);
+  EXPECT_EQ(view.flashScrollBar->maximum(), 248);
+  EXPECT_EQ(view.eepromScrollBar->maximum(), 24);
   EXPECT_EQ(view.wheelTarget, 1);
   ASSERT_EQ(flashRows().size(), 8);
   EXPECT_EQ(flashRows()[0], "000000:  3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF");
-  EXPECT_EQ(view.tabla_eeprom->rows()[7], "0038:  FF FF FF FF FF FF FF FF");
-  EXPECT_EQ(view.label_conf[0]->text(), "3FFF");
+  EXPECT_EQ(view.eepromGrid->rows()[7], "0038:  FF FF FF FF FF FF FF FF");
+  EXPECT_EQ(view.configLabels[0]->text(), "3FFF");
 
-  view.scrl1->setValue(248);
+  view.flashScrollBar->setValue(248);
   EXPECT_TRUE(flashRows()[7].startsWith("0007F8: ")) << flashRows()[7].toStdString();
-  view.scrl2->setValue(24);
-  EXPECT_TRUE(view.tabla_eeprom->rows()[7].startsWith("00F8: "));
+  view.eepromScrollBar->setValue(24);
+  EXPECT_TRUE(view.eepromGrid->rows()[7].startsWith("00F8: "));
 
   // Clear Buffer brings both bars back to the top.
   form.ClearBuffer();
-  EXPECT_EQ(view.scrl1->value(), 0);
-  EXPECT_EQ(view.scrl2->value(), 0);
+  EXPECT_EQ(view.flashScrollBar->value(), 0);
+  EXPECT_EQ(view.eepromScrollBar->value(), 0);
 }
 
 TEST_F(BufferViewTest, ModelWithoutEepromLeavesItsGridEmpty) {
   useModel(3);
-  EXPECT_EQ(view.scrl2->maximum(), 0);
-  EXPECT_TRUE(view.tabla_eeprom->rows().isEmpty());
+  EXPECT_EQ(view.eepromScrollBar->maximum(), 0);
+  EXPECT_TRUE(view.eepromGrid->rows().isEmpty());
   EXPECT_EQ(child<QLabel>("label_info")->text(), "FLASH: 2048,  EEPROM: 0");
   EXPECT_EQ(child<QLabel>("label_ime")->text(), "PIC16F1503");
   // A right click on the empty grid opens nothing.
-  rightClick(view.tabla_eeprom, 720, 0);
-  EXPECT_FALSE(view.unosbox->isVisible());
+  rightClick(view.eepromGrid, 720, 0);
+  EXPECT_FALSE(view.cellEditor->isVisible());
 }
 
 TEST_F(BufferViewTest, WheelMovesTheChosenBarByThreeWithinItsLimits) {
   useModel(2);
   view.wheelTarget = 1;
-  view.scrl1->setValue(247);
+  view.flashScrollBar->setValue(247);
   form.MouseWheel(-120, 0, 0, 0);
-  EXPECT_EQ(view.scrl1->value(), 248);
-  view.scrl1->setValue(1);
+  EXPECT_EQ(view.flashScrollBar->value(), 248);
+  view.flashScrollBar->setValue(1);
   form.MouseWheel(120, 0, 0, 0);
-  EXPECT_EQ(view.scrl1->value(), 0);
+  EXPECT_EQ(view.flashScrollBar->value(), 0);
   form.MouseWheel(-240, 0, 0, 0);
-  EXPECT_EQ(view.scrl1->value(), 3);
+  EXPECT_EQ(view.flashScrollBar->value(), 3);
 
   view.wheelTarget = 2;
-  view.scrl2->setValue(23);
+  view.eepromScrollBar->setValue(23);
   form.MouseWheel(-120, 0, 0, 0);
-  EXPECT_EQ(view.scrl2->value(), 24);
-  EXPECT_EQ(view.scrl1->value(), 3);
+  EXPECT_EQ(view.eepromScrollBar->value(), 24);
+  EXPECT_EQ(view.flashScrollBar->value(), 3);
 
   view.wheelTarget = 0;
   form.MouseWheel(-120, 0, 0, 0);
-  EXPECT_EQ(view.scrl1->value(), 3);
-  EXPECT_EQ(view.scrl2->value(), 24);
+  EXPECT_EQ(view.flashScrollBar->value(), 3);
+  EXPECT_EQ(view.eepromScrollBar->value(), 24);
 }
 
 TEST_F(BufferViewTest, FocusAndPointerChooseTheWheelTarget) {
-  view.scrl2->setFocus();
+  view.eepromScrollBar->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(view.wheelTarget, 2);
-  QTest::mouseMove(view.tabla_flash, QPoint(100, 20));
+  QTest::mouseMove(view.flashGrid, QPoint(100, 20));
   QApplication::processEvents();
-  EXPECT_TRUE(view.scrl1->hasFocus());
+  EXPECT_TRUE(view.flashScrollBar->hasFocus());
   EXPECT_EQ(view.wheelTarget, 1);
-  QTest::mouseMove(view.tabla_eeprom, QPoint(100, 20));
+  QTest::mouseMove(view.eepromGrid, QPoint(100, 20));
   QApplication::processEvents();
   EXPECT_EQ(view.wheelTarget, 2);
   // A grid passes the focus on to its own bar.
-  view.tabla_flash->setFocus();
+  view.flashGrid->setFocus();
   QApplication::processEvents();
-  EXPECT_TRUE(view.scrl1->hasFocus());
+  EXPECT_TRUE(view.flashScrollBar->hasFocus());
 }
 
 TEST_F(BufferViewTest, RightClickOpensTheEditorOnlyOverACell) {
-  rightClick(view.tabla_flash, 959, 0);  // the address column
-  EXPECT_FALSE(view.unosbox->isVisible());
-  rightClick(view.tabla_flash, 960, 0);
-  ASSERT_TRUE(view.unosbox->isVisible());
-  EXPECT_TRUE(view.unosbox->hasFocus());
-  EXPECT_EQ(view.unosbox->x(), view.tabla_flash->x() + 64);
-  EXPECT_EQ(view.unosbox->width(), 40);
-  EXPECT_EQ(view.unosbox->maxLength(), 4);
+  rightClick(view.flashGrid, 959, 0);  // the address column
+  EXPECT_FALSE(view.cellEditor->isVisible());
+  rightClick(view.flashGrid, 960, 0);
+  ASSERT_TRUE(view.cellEditor->isVisible());
+  EXPECT_TRUE(view.cellEditor->hasFocus());
+  EXPECT_EQ(view.cellEditor->x(), view.flashGrid->x() + 64);
+  EXPECT_EQ(view.cellEditor->width(), 40);
+  EXPECT_EQ(view.cellEditor->maxLength(), 4);
   EXPECT_EQ(view.editTarget, BufferView::kEditFlash);
   EXPECT_EQ(view.editAddress, 0);
 }
 
 TEST_F(BufferViewTest, EnterStoresAValidWordAndForgetsTheFile) {
   form.setLoadedFileLabel("/tmp/a.hex");
-  rightClick(view.tabla_flash, 960, 0);
+  rightClick(view.flashGrid, 960, 0);
   type("3f", Qt::Key_Return);
-  EXPECT_FALSE(view.unosbox->isVisible());
+  EXPECT_FALSE(view.cellEditor->isVisible());
   EXPECT_EQ(state.buffer.flash[0], 0x3F);
   EXPECT_EQ(flashRows()[0], "000000:  003F 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF");
   EXPECT_EQ(child<QLabel>("label_hex")->text(), "");
-  EXPECT_TRUE(view.scrl1->hasFocus());
+  EXPECT_TRUE(view.flashScrollBar->hasFocus());
 }
 
 TEST_F(BufferViewTest, InvalidTextEscAndFocusLossStoreNothing) {
@@ -173,58 +173,58 @@ TEST_F(BufferViewTest, InvalidTextEscAndFocusLossStoreNothing) {
     Qt::Key finish;
   } cases[] = {{"4000", Qt::Key_Return}, {"zz", Qt::Key_Return}, {"", Qt::Key_Return}, {"12", Qt::Key_Escape}};
   for (const auto& c : cases) {
-    rightClick(view.tabla_flash, 960 + 600, 195);  // row 1, column 1: word 9
-    ASSERT_TRUE(view.unosbox->isVisible());
+    rightClick(view.flashGrid, 960 + 600, 195);  // row 1, column 1: word 9
+    ASSERT_TRUE(view.cellEditor->isVisible());
     type(c.text, c.finish);
-    EXPECT_FALSE(view.unosbox->isVisible()) << c.text.toStdString();
+    EXPECT_FALSE(view.cellEditor->isVisible()) << c.text.toStdString();
     EXPECT_EQ(state.buffer.flash[9], 0x3FFF) << c.text.toStdString();
     EXPECT_EQ(child<QLabel>("label_hex")->text(), "/tmp/a.hex") << c.text.toStdString();
   }
   // Clicking elsewhere closes the editor without storing.
-  rightClick(view.tabla_flash, 960, 0);
-  QTest::keyClicks(view.unosbox, "12");
-  view.scrl2->setFocus();
+  rightClick(view.flashGrid, 960, 0);
+  QTest::keyClicks(view.cellEditor, "12");
+  view.eepromScrollBar->setFocus();
   QApplication::processEvents();
-  EXPECT_FALSE(view.unosbox->isVisible());
+  EXPECT_FALSE(view.cellEditor->isVisible());
   EXPECT_EQ(state.buffer.flash[0], 0x3FFF);
 }
 
 TEST_F(BufferViewTest, ScrolledGridEditsTheCellShown) {
-  view.scrl1->setValue(10);
-  rightClick(view.tabla_flash, 960 + 3 * 600, 2 * 195);
+  view.flashScrollBar->setValue(10);
+  rightClick(view.flashGrid, 960 + 3 * 600, 2 * 195);
   EXPECT_EQ(view.editAddress, (10 + 2) * 8 + 3);
   type("1234", Qt::Key_Return);
   EXPECT_EQ(state.buffer.flash[99], 0x1234);
 }
 
 TEST_F(BufferViewTest, EepromCellTakesTwoDigits) {
-  rightClick(view.tabla_eeprom, 720 + 360 * 2, 0);
-  ASSERT_TRUE(view.unosbox->isVisible());
+  rightClick(view.eepromGrid, 720 + 360 * 2, 0);
+  ASSERT_TRUE(view.cellEditor->isVisible());
   EXPECT_EQ(view.editTarget, BufferView::kEditEeprom);
   type("1FF", Qt::Key_Return);  // the third character does not fit
   EXPECT_EQ(state.buffer.eeprom[2], 0x1F);
-  EXPECT_EQ(view.tabla_eeprom->rows()[0], "0000:  FF FF 1F FF FF FF FF FF");
+  EXPECT_EQ(view.eepromGrid->rows()[0], "0000:  FF FF 1F FF FF FF FF FF");
 }
 
 TEST_F(BufferViewTest, ConfigurationWordTakes3FFFAndRefuses7FFF) {
   state.buffer.config[1] = 0x0123;
   form.updatedisplay();
   form.setLoadedFileLabel("/tmp/a.hex");
-  QTest::mouseClick(view.label_conf[0], Qt::LeftButton);
-  ASSERT_TRUE(view.unosbox->isVisible());
-  EXPECT_EQ(view.unosbox->geometry(), view.label_conf[0]->geometry());
+  QTest::mouseClick(view.configLabels[0], Qt::LeftButton);
+  ASSERT_TRUE(view.cellEditor->isVisible());
+  EXPECT_EQ(view.cellEditor->geometry(), view.configLabels[0]->geometry());
   EXPECT_EQ(view.editAddress, 1);
   type("7FFF", Qt::Key_Return);
   EXPECT_EQ(state.buffer.config[1], 0x0123);
   EXPECT_EQ(child<QLabel>("label_hex")->text(), "/tmp/a.hex");
 
-  QTest::mouseClick(view.label_conf[0], Qt::LeftButton);
+  QTest::mouseClick(view.configLabels[0], Qt::LeftButton);
   type("3fff", Qt::Key_Return);
   EXPECT_EQ(state.buffer.config[1], 0x3FFF);
-  EXPECT_EQ(view.label_conf[0]->text(), "3FFF");
+  EXPECT_EQ(view.configLabels[0]->text(), "3FFF");
   EXPECT_EQ(child<QLabel>("label_hex")->text(), "");
 
-  QTest::mouseClick(view.label_conf[1], Qt::LeftButton);
+  QTest::mouseClick(view.configLabels[1], Qt::LeftButton);
   EXPECT_EQ(view.editAddress, 2);
   type("5", Qt::Key_Return);
   EXPECT_EQ(state.buffer.config[2], 0x0005);
@@ -236,22 +236,22 @@ class PartialRowTest : public WindowTest {
 };
 
 TEST_F(PartialRowTest, EveryCellOfAnOddSizedMemoryIsReachable) {
-  EXPECT_EQ(view.scrl1->maximum(), 5);
-  view.scrl1->setValue(5);
+  EXPECT_EQ(view.flashScrollBar->maximum(), 5);
+  view.flashScrollBar->setValue(5);
   EXPECT_EQ(flashRows()[7], "000060:  3FFF 3FFF 3FFF 3FFF");
-  rightClick(view.tabla_flash, 960 + 4 * 600, 7 * 195);  // beyond word 99
-  EXPECT_FALSE(view.unosbox->isVisible());
-  rightClick(view.tabla_flash, 960 + 3 * 600, 7 * 195);
-  ASSERT_TRUE(view.unosbox->isVisible());
+  rightClick(view.flashGrid, 960 + 4 * 600, 7 * 195);  // beyond word 99
+  EXPECT_FALSE(view.cellEditor->isVisible());
+  rightClick(view.flashGrid, 960 + 3 * 600, 7 * 195);
+  ASSERT_TRUE(view.cellEditor->isVisible());
   type("7", Qt::Key_Return);
   EXPECT_EQ(state.buffer.flash[99], 7);
 
-  EXPECT_EQ(view.scrl2->maximum(), 0);
-  ASSERT_EQ(view.tabla_eeprom->rows().size(), 8);
-  EXPECT_EQ(view.tabla_eeprom->rows()[0], "0000:  FF FF FF FF FF");
-  EXPECT_EQ(view.tabla_eeprom->rows()[1], "");
-  rightClick(view.tabla_eeprom, 720 + 5 * 360, 0);
-  EXPECT_FALSE(view.unosbox->isVisible());
+  EXPECT_EQ(view.eepromScrollBar->maximum(), 0);
+  ASSERT_EQ(view.eepromGrid->rows().size(), 8);
+  EXPECT_EQ(view.eepromGrid->rows()[0], "0000:  FF FF FF FF FF");
+  EXPECT_EQ(view.eepromGrid->rows()[1], "");
+  rightClick(view.eepromGrid, 720 + 5 * 360, 0);
+  EXPECT_FALSE(view.cellEditor->isVisible());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/settings_store_qt.h"
+#include "platform/qt/settings_store_qt.h"
 #include "devices/model_restore.h"
 
 #include <QDir>

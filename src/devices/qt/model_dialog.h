@@ -1,5 +1,5 @@
 #pragma once
-// Form5: the "Select Microcontroller" dialog. Every model of the device file as an entry
+// ModelDialog: the "Select Microcontroller" dialog. Every model of the device file as an entry
 // in two columns; the first 70 in their fixed places, further ones below them in the
 // same scrolling list.
 #include <QDialog>
@@ -9,6 +9,7 @@
 #include "devices/active_model.h"
 #include "devices/device_table.h"
 #include "platform/settings_store.h"
+#include "ui/theme_table.h"
 
 class QLabel;
 class QPushButton;
@@ -16,15 +17,16 @@ class QScrollArea;
 
 namespace halvren {
 
-class Form5 : public QDialog {
+class ModelDialog : public QDialog {
   Q_OBJECT
 
  public:
-  Form5(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
-        QWidget* parent = nullptr);
+  // `palette` is the colour theme in force; it paints the window and the entries.
+  ModelDialog(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
+              const ThemePalette& palette, QWidget* parent = nullptr);
 
   // The entry of model k (1-based).
-  QLabel* opcija(int k) const { return entries_.at(static_cast<std::size_t>(k - 1)); }
+  QLabel* entry(int k) const { return entries_.at(static_cast<std::size_t>(k - 1)); }
   int choice() const { return choice_; }
 
   // Paints the window and the entries from the current theme.
@@ -36,12 +38,13 @@ class Form5 : public QDialog {
  private:
   void choose(int k);
   void highlight();
-  void Select_Click();
+  void selectClicked();
 
   const DeviceTable& table_;
   ActiveModel& model_;
   MemoryBuffer& buffer_;
   SettingsStore& settings_;
+  const ThemePalette& palette_;
   std::vector<QLabel*> entries_;
   QScrollArea* scroll_;
   QPushButton* cancelButton_;
@@ -52,7 +55,7 @@ class Form5 : public QDialog {
 
 // Options > Change Microcontroller Model: runs the dialog modally. The caller clears the
 // buffer afterwards, whatever the outcome.
-void SelectModelDialog(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
-                       QWidget* parent = nullptr);
+void ShowModelDialog(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
+                     const ThemePalette& palette, QWidget* parent = nullptr);
 
 }  // namespace halvren

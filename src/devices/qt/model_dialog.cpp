@@ -1,4 +1,4 @@
-#include "devices/qt/select_model_dialog.h"
+#include "devices/qt/model_dialog.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -11,7 +11,6 @@
 
 #include "devices/model_restore.h"
 #include "ui/theme_paint.h"
-#include "ui/theme_state.h"
 #include "ui/twips.h"
 
 namespace halvren {
@@ -32,9 +31,9 @@ int rowTop(int row) { return kFirstRowTop + kRowPitch * row; }
 
 }  // namespace
 
-Form5::Form5(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
-             QWidget* parent)
-    : QDialog(parent), table_(table), model_(model), buffer_(buffer), settings_(settings) {
+ModelDialog::ModelDialog(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
+                         const ThemePalette& palette, QWidget* parent)
+    : QDialog(parent), table_(table), model_(model), buffer_(buffer), settings_(settings), palette_(palette) {
   setObjectName(QStringLiteral("Form5"));
   setWindowTitle(QStringLiteral("Select Microcontroller"));
   const auto px = [this](int twips) { return twipsToPixels(twips, this); };
@@ -77,33 +76,33 @@ Form5::Form5(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer,
   selectButton_->setGeometry(px(kSelectLeft), px(buttonTop), px(kButtonWidth), px(kButtonHeight));
   selectButton_->setDefault(true);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(selectButton_, &QPushButton::clicked, this, &Form5::Select_Click);
+  connect(selectButton_, &QPushButton::clicked, this, &ModelDialog::selectClicked);
   setFixedSize(px(kClientWidth) + barWidth, px(buttonTop + kBottomGap));
 
   choice_ = std::clamp(model.index, 1, std::max(1, count));
   modelAtOpening_ = model.index;
   settheme();
-  if (count > 0) scroll_->ensureWidgetVisible(opcija(choice_));
+  if (count > 0) scroll_->ensureWidgetVisible(entry(choice_));
 }
 
-void Form5::settheme() {
-  PaintWindowBack(this, AppTheme().palette.windowBack);
+void ModelDialog::settheme() {
+  PaintWindowBack(this, palette_.windowBack);
   scroll_->viewport()->setAutoFillBackground(false);
   scroll_->widget()->setAutoFillBackground(false);
   highlight();
 }
 
-void Form5::highlight() {
+void ModelDialog::highlight() {
   std::vector<QWidget*> entries(entries_.begin(), entries_.end());
-  HighlightEntries(entries, choice_ - 1, AppTheme().palette);
+  HighlightEntries(entries, choice_ - 1, palette_);
 }
 
-void Form5::choose(int k) {
+void ModelDialog::choose(int k) {
   choice_ = k;
   highlight();
 }
 
-void Form5::Select_Click() {
+void ModelDialog::selectClicked() {
   hide();
   if (choice_ != modelAtOpening_) {
     settings_.WriteTextSetting(kModelSetting, std::to_string(choice_));
@@ -113,7 +112,7 @@ void Form5::Select_Click() {
   accept();
 }
 
-bool Form5::eventFilter(QObject* watched, QEvent* event) {
+bool ModelDialog::eventFilter(QObject* watched, QEvent* event) {
   const auto it = std::find(entries_.begin(), entries_.end(), watched);
   if (it == entries_.end()) return QDialog::eventFilter(watched, event);
   const int k = static_cast<int>(it - entries_.begin()) + 1;
@@ -123,15 +122,15 @@ bool Form5::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     choose(k);
-    Select_Click();
+    selectClicked();
     return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void SelectModelDialog(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
-                       QWidget* parent) {
-  Form5 dialog(table, model, buffer, settings, parent);
+void ShowModelDialog(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings,
+                     const ThemePalette& palette, QWidget* parent) {
+  ModelDialog dialog(table, model, buffer, settings, palette, parent);
   dialog.exec();
 }
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/window_fixture.h"
-#include "devices/qt/select_model_dialog.h"
+#include "devices/qt/model_dialog.h"
 #include "ui/twips.h"
 
 namespace halvren {
@@ -69,7 +69,7 @@ TEST_F(ModelDialogTest, SelectingAnotherModelActivatesAndStoresIt) {
   EXPECT_EQ(state.buffer.flashSize, 2048);
   EXPECT_EQ(state.buffer.flash.size(), 2048u);
   EXPECT_EQ(state.buffer.flash[0], 0x3FFF);
-  EXPECT_EQ(view.scrl1->maximum(), 248);
+  EXPECT_EQ(view.flashScrollBar->maximum(), 248);
   EXPECT_EQ(child<QLabel>("label_ime")->text(), "PIC12F1822");
   EXPECT_EQ(child<QLabel>("label_hex")->text(), "");
 }

@@ -31,11 +31,10 @@
 // Usable from any program with a QCoreApplication (or none): no window is involved.
 #include <QString>
 
+#include "platform/app_identity.h"
 #include "platform/settings_store.h"
 
 namespace halvren {
-
-inline constexpr char kSettingsStoreName[] = "Tarvane Halvren";
 
 // Texts longer than this read as missing.
 inline constexpr int kMaxSettingTextLength = 254;
