@@ -8,47 +8,23 @@
 
 namespace halvren::bench {
 
-// Opens the programmer port for the window's serial port settings.
-class BenchApp::PortControl : public ProgrammerPortControl {
- public:
-  explicit PortControl(ProgrammerPort& port) : port_(port) {}
-  bool openPort(const std::string& devicePath, std::int32_t baud) override {
-    return port_.open(QString::fromStdString(devicePath), baud);
-  }
-  void closePort() override { port_.close(); }
-
- private:
-  ProgrammerPort& port_;
-};
-
 BenchApp::BenchApp(SettingsStore& settings, DeviceTable devices, std::string programFolder)
-    : portControl_(std::make_unique<PortControl>(port_)) {
-  application_ = std::make_unique<Application>(settings, std::move(devices), std::move(programFolder), *portControl_);
-  AppState& s = application_->state;
+    : application_(std::make_unique<Application>(settings, std::move(devices), std::move(programFolder), this)) {
   MainWindow& form = application_->form;
-  engine_ = std::make_unique<Engine>(s.buffer, s.model, s.port, form, countingLink_, countingClock_);
-  port_.attach(*engine_);
-  connect(&form, &MainWindow::programAllRequested, this, [this] { engine_->StartProgramAll(); });
-  connect(&form, &MainWindow::readAllRequested, this, [this] { engine_->StartReadAll(); });
-  connect(&form, &MainWindow::eraseAllRequested, this, [this] { engine_->StartEraseAll(); });
-  connect(&form, &MainWindow::blankCheckRequested, this, [this] { engine_->StartBlankCheck(); });
-  connect(&form, &MainWindow::verifyRequested, this, [this] { engine_->StartVerify(); });
   status_ = form.findChild<QLabel*>(QStringLiteral("label_status"));
-  for (QWidget* w : form.findChildren<QWidget*>()) w->installEventFilter(this);
+  status_->installEventFilter(this);
 }
+
+ByteLink& BenchApp::link(ByteLink& port) { return countingLink_.emplace(port, count_); }
+
+Clock& BenchApp::clock(Clock& clock) { return countingClock_.emplace(clock, count_); }
 
 BenchApp::~BenchApp() = default;
 
-void BenchApp::load() {
-  application_->start();
-  engine_->ResetToIdle();
-}
+void BenchApp::load() { application_->start(); }
 
 bool BenchApp::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint) {
-    ++windowPaints_;
-    if (watched == status_) ++statusPaints_;
-  }
+  if (event->type() == QEvent::Paint && watched == status_) ++statusPaints_;
   return QObject::eventFilter(watched, event);
 }
 
@@ -56,27 +32,26 @@ RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix, Tra
   RunResult result;
   auto* button = application_->form.findChild<QPushButton*>(QString::fromLatin1(buttonName));
   if (!button || !status_) return result;
-  countingLink_.restart(transcript);
-  countingClock_.restart(transcript);
-  statusPaints_ = windowPaints_ = 0;
+  countingLink_->restart(transcript);
+  countingClock_->restart(transcript);
+  statusPaints_ = 0;
   QEventLoop loop;
   QTimer watch;
   watch.setInterval(100);
   connect(&watch, &QTimer::timeout, &loop, [&] {
-    if (!engine_->running()) loop.quit();
+    if (!engine().running()) loop.quit();
   });
   watch.start();
   button->click();
-  if (engine_->running()) loop.exec();
+  if (engine().running()) loop.exec();
   result.wire = count_;
   result.statusRepaints = statusPaints_;
-  result.windowRepaints = windowPaints_;
   result.status = status_->text().toStdString();
   // The completion routine leaves the elapsed seconds in startTime.
-  result.seconds = engine_->state().startTime;
+  result.seconds = engine().state().startTime;
   result.ok = result.status.starts_with(okPrefix);
-  countingLink_.restart(nullptr);
-  countingClock_.restart(nullptr);
+  countingLink_->restart(nullptr);
+  countingClock_->restart(nullptr);
   return result;
 }
 

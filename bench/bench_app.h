@@ -4,13 +4,12 @@
 // Between the engine and the port / clock sit the counters of wire_count.h.
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/application.h"
 #include "devices/device_table.h"
 #include "engine/engine.h"
-#include "engine/qt/programmer_port.h"
-#include "engine/qt/qt_clock.h"
 #include "wire_count.h"
 
 class QLabel;
@@ -23,10 +22,9 @@ struct RunResult {
   double seconds = 0;      // the operation's own elapsed time, starter to completion
   WireCount wire;
   int statusRepaints = 0;  // paint events of the status line during the run
-  int windowRepaints = 0;  // paint events of any of the window's widgets during the run
 };
 
-class BenchApp : public QObject {
+class BenchApp : public QObject, public EngineTap {
  public:
   BenchApp(SettingsStore& settings, DeviceTable devices, std::string programFolder);
   ~BenchApp() override;
@@ -40,25 +38,22 @@ class BenchApp : public QObject {
   RunResult run(const char* buttonName, const std::string& okPrefix, Transcript* transcript = nullptr);
 
   Application& application() { return *application_; }
-  Engine& engine() { return *engine_; }
+  Engine& engine() { return *application_->engine; }
+
+  // EngineTap: the counters go between the engine and the application's port and clock.
+  ByteLink& link(ByteLink& port) override;
+  Clock& clock(Clock& clock) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class PortControl;
-
-  ProgrammerPort port_;
-  QtClock clock_;
   WireCount count_;
-  CountingLink countingLink_{port_, count_};
-  CountingClock countingClock_{clock_, count_};
-  std::unique_ptr<PortControl> portControl_;
+  std::optional<CountingLink> countingLink_;
+  std::optional<CountingClock> countingClock_;
   std::unique_ptr<Application> application_;
-  std::unique_ptr<Engine> engine_;
   QLabel* status_ = nullptr;
   int statusPaints_ = 0;
-  int windowPaints_ = 0;
 };
 
 }  // namespace halvren::bench

@@ -13,10 +13,11 @@ bool ProgrammerPortOpener::openPort(const std::string& devicePath, std::int32_t 
 
 void ProgrammerPortOpener::closePort() { port_.close(); }
 
-Application::Application(SettingsStore& settings, DeviceTable devices, std::string programFolder)
+Application::Application(SettingsStore& settings, DeviceTable devices, std::string programFolder, EngineTap* tap)
     : state(settings),
       form(state),
-      engine(std::make_unique<Engine>(state.buffer, state.model, state.port, form, port, clock)),
+      engine(std::make_unique<Engine>(state.buffer, state.model, state.port, form, tap ? tap->link(port) : port,
+                                      tap ? tap->clock(clock) : clock)),
       opener(port),
       portSettings(settings, state.port, opener, form) {
   state.devices = std::move(devices);
@@ -28,18 +29,6 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
   QObject::connect(&form, &MainWindow::blankCheckRequested, &form, [this] { engine->StartBlankCheck(); });
   QObject::connect(&form, &MainWindow::verifyRequested, &form, [this] { engine->StartVerify(); });
   QObject::connect(&form, &MainWindow::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
-  connectCommands();
-}
-
-Application::Application(SettingsStore& settings, DeviceTable devices, std::string programFolder,
-                         ProgrammerPortControl& control)
-    : state(settings), form(state), opener(port), portSettings(settings, state.port, control, form) {
-  state.devices = std::move(devices);
-  state.programFolder = std::move(programFolder);
-  connectCommands();
-}
-
-void Application::connectCommands() {
   QObject::connect(&form, &MainWindow::changePortRequested, &form, [this] { portSettings.changePortNumber(); });
   QObject::connect(&form, &MainWindow::changeBaudRequested, &form, [this] { portSettings.changeBaudRate(); });
   QObject::connect(&form, &MainWindow::changeThemeRequested, &form,
@@ -56,7 +45,7 @@ void Application::start() {
   ActivateModel(state.devices, state.model, state.buffer);
   form.ClearBuffer();
   form.ReportModelSizeProblem();
-  if (engine) engine->ResetToIdle();
+  engine->ResetToIdle();
   portSettings.setScan(ScanPorts(state.settings));
   portSettings.OpenProgrammerPort();
 }

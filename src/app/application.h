@@ -24,15 +24,22 @@ class ProgrammerPortOpener : public ProgrammerPortControl {
   ProgrammerPort& port_;
 };
 
+// Stands between the engine and the programmer port and clock: sees every byte the
+// engine sends and every wait it makes, and passes them on (the benchmark counts them).
+class EngineTap {
+ public:
+  virtual ~EngineTap() = default;
+  // What the engine writes to instead of `port`; it forwards to `port`.
+  virtual ByteLink& link(ByteLink& port) = 0;
+  // What the engine waits on instead of `clock`; it forwards to `clock`.
+  virtual Clock& clock(Clock& clock) = 0;
+};
+
 class Application {
  public:
-  // The program as it runs: the engine on the programmer port below.
-  Application(SettingsStore& settings, DeviceTable devices, std::string programFolder);
-  // Without an engine: the caller opens its own port through `control` and connects the
-  // window's operation requests to an engine of its own (the benchmark does, to count
-  // the bytes on the wire).
-  Application(SettingsStore& settings, DeviceTable devices, std::string programFolder,
-              ProgrammerPortControl& control);
+  // The program as it runs: the engine on the programmer port below, through `tap`
+  // when one is given.
+  Application(SettingsStore& settings, DeviceTable devices, std::string programFolder, EngineTap* tap = nullptr);
 
   // The main window's load sequence: colour theme, show, "Last Path", the remembered
   // model and its activation, Clear Buffer, the interpreter's idle state, then the port
@@ -46,9 +53,6 @@ class Application {
   std::unique_ptr<Engine> engine;
   ProgrammerPortOpener opener;
   SerialPortSettings portSettings;
-
- private:
-  void connectCommands();
 };
 
 }  // namespace halvren

@@ -240,7 +240,7 @@ void MainWindow::settheme() { PaintMainWindow(this, state_.ui.theme.palette); }
 
 void MainWindow::ClearBuffer() { view_->ClearBuffer(); }
 
-void MainWindow::MouseWheel(int rotation, int, int, int) { view_->MouseWheel(rotation); }
+void MainWindow::MouseWheel(int rotation) { view_->MouseWheel(rotation); }
 
 void MainWindow::openHexFileCommand() { OpenHexFileCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
 

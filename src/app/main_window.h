@@ -51,7 +51,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void ClearBuffer();
   // One wheel turn over the window (the wheel hook calls it); only the rotation's sign
   // counts.
-  void MouseWheel(int rotation, int keys, int x, int y) override;
+  void MouseWheel(int rotation) override;
   // True while an operation or the Test Vpp switch holds the controls.
   bool locked() const;
 

@@ -3,22 +3,17 @@
 #include <QSerialPort>
 #include <QString>
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "devices/number_reader.h"
+#include "platform/ascii_case.h"
 #include "platform/port_map.h"
 
 namespace halvren {
 namespace {
 
 constexpr char kWrongEntry[] = "Wrong entry!";
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // The number as typed, in plain decimal: no point for a whole number.
 std::string plainDecimal(double value) {
@@ -97,7 +92,7 @@ void SerialPortSettings::changePortNumber() {
           scan_.PortList,
       std::to_string(port_.PortNumber));
   if (answer.empty()) return;
-  if (lower(answer).starts_with("com")) answer.erase(0, 3);
+  if (AsciiLower(answer).starts_with("com")) answer.erase(0, 3);
   const double x = ReadNumberExact(answer);
   if (x >= 1 && x <= 16) {
     control_.closePort();

@@ -22,14 +22,10 @@ bool SingleInstance::acquire() {
 
 QString SingleInstance::DefaultLockPath() {
   QString folder;
-#ifdef _WIN32
-  folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-#else
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
                ? runtime
                : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-#endif
   return folder + QLatin1Char('/') + QString::fromLatin1(kLockFileName);
 }
 

@@ -2,29 +2,12 @@
 
 #include "buffer/hex_text.h"
 #include "devices/number_reader.h"
+#include "platform/ascii_case.h"
 
 #include <string>
 
 namespace halvren {
 namespace {
-
-// ASCII case only: instruction names, sequences and hex digits are ASCII, and the
-// result must not depend on the process locale.
-std::string toLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string toUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // Characters first..last (1-based, inclusive) of the text, as far as they exist.
 std::string_view characters(std::string_view text, std::size_t first, std::size_t last) {
@@ -42,7 +25,7 @@ std::int32_t memorySize(std::string_view text, std::int32_t largest) {
 }  // namespace
 
 InstructionList SplitInstructions(std::string_view script) {
-  std::string t = toLower(script);
+  std::string t = AsciiLower(script);
   if (t.empty() || t.back() != ',') t += ',';
   InstructionList list;
   std::size_t start = 0;
@@ -60,10 +43,10 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   active.name = m.name;
   buffer.flashSize = memorySize(m.flashText, kMaxFlashWords);
   buffer.eepromSize = memorySize(m.eepromText, kMaxEepromBytes);
-  const std::string erased = toUpper(m.configErasedText);
+  const std::string erased = AsciiUpper(m.configErasedText);
   buffer.configErased[1] = parseHex4(characters(erased, 1, 4));
   buffer.configErased[2] = parseHex4(characters(erased, 6, 9));
-  const std::string sequence = toLower(m.voltageSeqText);
+  const std::string sequence = AsciiLower(m.voltageSeqText);
   if (sequence == "vddvpp") active.voltageSequence = kVddBeforeVpp;
   if (sequence == "vppvdd") active.voltageSequence = kVppBeforeVdd;
   active.programmingTime = ReadNumber(m.progTimeText);

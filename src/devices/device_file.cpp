@@ -1,11 +1,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "devices/device_table.h"
 #include "devices/number_reader.h"
+#include "platform/ascii_case.h"
 
 namespace halvren {
 namespace {
@@ -15,15 +15,6 @@ constexpr int kSlotCount = 21;  // slots 0 to 20
 enum AlgorithmKind { kErase, kProgram, kRead, kBlankCheck, kVerify, kKindCount };
 
 using SlotTable = std::array<std::string, kSlotCount>;
-
-// Keywords and keys are compared in ASCII lower case whatever the process locale.
-std::string asciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 int definitionKind(const std::string& firstWord) {
   static constexpr std::array<std::string_view, kKindCount> kWords = {
@@ -75,8 +66,8 @@ class Loader {
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return;  // no first word: not a line of the format
     const std::size_t colon = line.find(':');
-    const std::string firstWord = asciiLower(line.substr(0, space));
-    const std::string key = colon == std::string_view::npos ? std::string() : asciiLower(line.substr(0, colon + 1));
+    const std::string firstWord = AsciiLower(line.substr(0, space));
+    const std::string key = colon == std::string_view::npos ? std::string() : AsciiLower(line.substr(0, colon + 1));
     const std::string_view value = line.substr(space + 1);
 
     if (const int kind = definitionKind(firstWord); kind >= 0) {
@@ -117,12 +108,7 @@ class Loader {
 
 // The path is UTF-8 text, as the rest of the program keeps it.
 std::FILE* openForReading(const std::string& path) {
-#ifdef _WIN32
-  const std::u8string utf8(path.begin(), path.end());
-  return _wfopen(std::filesystem::path(utf8).c_str(), L"rb");
-#else
   return std::fopen(path.c_str(), "rb");
-#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // carried out. The controls always end up unlocked and the voltages switched off where
 // the port still works.
 #include "engine/engine.h"
+#include "platform/ascii_case.h"
 
 namespace halvren {
 
@@ -66,8 +67,7 @@ void Engine::abandonScript(const std::string& problem) {
   const std::int32_t position = s.programCounter;
   const bool inScript = position >= 1 && position <= s.scriptLength;
   std::string title = operationTitle();
-  std::string lower = title;
-  lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+  const std::string lower = AsciiLower(title.substr(0, 1)) + title.substr(1);
   const std::string what = inScript ? "Instruction " + std::to_string(position) + " of the " + lower + " algorithm, '" +
                                           s.script[static_cast<std::size_t>(position)] + "',"
                                     : "Position " + std::to_string(position) + " of the " + lower + " algorithm";

@@ -4,16 +4,14 @@
 
 #include "buffer/hex_text.h"
 #include "devices/number_reader.h"
+#include "platform/ascii_case.h"
 
 namespace halvren {
 namespace {
 
 // Characters at 0-based [first, first + count) as far as they exist, upper-cased.
 std::string upperPart(std::string_view text, std::size_t first, std::size_t count) {
-  std::string out(first < text.size() ? text.substr(first, count) : std::string_view());
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+  return AsciiUpper(first < text.size() ? text.substr(first, count) : std::string_view());
 }
 
 std::int32_t hexCode(std::string_view text, std::size_t first) { return parseHex2(upperPart(text, first, 2)); }

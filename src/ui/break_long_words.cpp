@@ -6,11 +6,7 @@ namespace halvren {
 namespace {
 
 bool isPathSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\';
-#else
   return c == '\\' || c == '/';
-#endif
 }
 
 // Splits at every occurrence of `separator`; empty pieces are kept.

@@ -10,7 +10,7 @@ inline constexpr std::size_t kLongWordLength = 55;
 // Drops one trailing "\r\n", then breaks every word (blank-separated, within
 // "\r\n"-separated lines) longer than 55 characters once: after its last path
 // separator among its first 55 characters, or failing that after its last "_" there.
-// "\\" is a separator everywhere; on Linux and other non-Windows systems "/" is too.
+// Both "\\" and "/" are path separators.
 // The break inserted is "\r\n"; words with no break point stay whole.
 std::string BreakLongWords(const std::string& text);
 

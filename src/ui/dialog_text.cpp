@@ -9,11 +9,7 @@ QString displayText(const std::string& text) {
 }
 
 QString clipboardText(const std::string& text) {
-#ifdef _WIN32
-  return QString::fromStdString(text);
-#else
   return displayText(text);
-#endif
 }
 
 }  // namespace halvren

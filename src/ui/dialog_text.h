@@ -8,8 +8,7 @@ namespace halvren {
 // For a label or text field: "\r\n" becomes a line break.
 QString displayText(const std::string& text);
 
-// For the clipboard: the platform's own line ends ("\r\n" on Windows, "\n" elsewhere),
-// so the copy pastes cleanly into the user's editor.
+// For the clipboard: "\n" line ends, so the copy pastes cleanly into the user's editor.
 QString clipboardText(const std::string& text);
 
 }  // namespace halvren

@@ -7,15 +7,26 @@
 
 namespace halvren {
 
-int twipsToPixels(int twips, const QWidget* widget) {
+namespace {
+
+double dotsPerInch(const QWidget* widget) {
   double dpi = 96.0;
   if (widget != nullptr) {
     dpi = widget->logicalDpiY();
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     dpi = screen->logicalDotsPerInchY();
   }
-  if (dpi <= 0.0) dpi = 96.0;
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
+  return dpi > 0.0 ? dpi : 96.0;
+}
+
+}  // namespace
+
+int twipsToPixels(int twips, const QWidget* widget) {
+  return static_cast<int>(std::lround(twips * dotsPerInch(widget) / 1440.0));
+}
+
+int pixelsToTwips(int pixels, const QWidget* widget) {
+  return static_cast<int>(std::floor(pixels * 1440.0 / dotsPerInch(widget)));
 }
 
 }  // namespace halvren

@@ -8,24 +8,6 @@
 
 namespace halvren {
 
-WheelValues wheelValues(const QWheelEvent& event) {
-  WheelValues values;
-  const Qt::MouseButtons buttons = event.buttons();
-  const Qt::KeyboardModifiers modifiers = event.modifiers();
-  if (buttons & Qt::LeftButton) values.mousekeys |= kMouseKeyLeft;
-  if (buttons & Qt::RightButton) values.mousekeys |= kMouseKeyRight;
-  if (modifiers & Qt::ShiftModifier) values.mousekeys |= kMouseKeyShift;
-  if (modifiers & Qt::ControlModifier) values.mousekeys |= kMouseKeyControl;
-  if (buttons & Qt::MiddleButton) values.mousekeys |= kMouseKeyMiddle;
-  if (buttons & Qt::XButton1) values.mousekeys |= kMouseKeyX1;
-  if (buttons & Qt::XButton2) values.mousekeys |= kMouseKeyX2;
-  values.rotation = std::clamp(event.angleDelta().y(), -32768, 32767);
-  const QPoint global = event.globalPosition().toPoint();
-  values.xpos = global.x() & 0xFFFF;
-  values.ypos = static_cast<std::int16_t>(static_cast<std::uint16_t>(global.y() & 0xFFFF));
-  return values;
-}
-
 WheelHook::WheelHook(SettingsStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
 WheelHook::~WheelHook() { RemoveWheelHook(); }
@@ -69,10 +51,7 @@ bool WheelHook::eventFilter(QObject* watched, QEvent* event) {
   } else if (installed_ && watched == targetHandle_ && event->type() == QEvent::Wheel) {
     const auto* wheel = static_cast<const QWheelEvent*>(event);
     // A purely sideways turn has no wheel delta to report.
-    if (wheel->angleDelta().y() != 0) {
-      const WheelValues values = wheelValues(*wheel);
-      target_->MouseWheel(values.rotation, values.mousekeys, values.xpos, values.ypos);
-    }
+    if (wheel->angleDelta().y() != 0) target_->MouseWheel(std::clamp(wheel->angleDelta().y(), -32768, 32767));
   }
   return QObject::eventFilter(watched, event);
 }

@@ -5,11 +5,9 @@
 // modal dialogs) is active, nothing is handed on.
 #include <QObject>
 #include <QPointer>
-#include <cstdint>
 
 #include "platform/settings_store.h"
 
-class QWheelEvent;
 class QWidget;
 class QWindow;
 
@@ -17,36 +15,14 @@ namespace halvren {
 
 inline constexpr char kMouseWheelSetting[] = "Mouse Wheel Enabled";
 
-// Mouse-key flags of `mousekeys`, as the wheel message carries them.
-enum MouseKeyFlag : int {
-  kMouseKeyLeft = 0x01,
-  kMouseKeyRight = 0x02,
-  kMouseKeyShift = 0x04,
-  kMouseKeyControl = 0x08,
-  kMouseKeyMiddle = 0x10,
-  kMouseKeyX1 = 0x20,
-  kMouseKeyX2 = 0x40,
-};
-
 // What the hook calls: the main window.
 class WheelTarget {
  public:
   virtual ~WheelTarget() = default;
-  // rotation: wheel delta, +120 a notch away from the user, -120 towards; mousekeys:
-  // MouseKeyFlag bits; xpos: pointer x on the screen, low 16 bits unsigned; ypos:
-  // pointer y on the screen, 16 bits signed.
-  virtual void MouseWheel(int rotation, int mousekeys, int xpos, int ypos) = 0;
+  // rotation: wheel delta, +120 a notch away from the user, -120 towards, within
+  // 16 bits signed.
+  virtual void MouseWheel(int rotation) = 0;
 };
-
-struct WheelValues {
-  int mousekeys = 0;
-  int rotation = 0;
-  int xpos = 0;
-  int ypos = 0;
-};
-
-// The four values for a Qt wheel event.
-WheelValues wheelValues(const QWheelEvent& event);
 
 class WheelHook : public QObject {
   Q_OBJECT

@@ -31,25 +31,6 @@ inline DeviceModel TestModel(const std::string& name, const std::string& flash, 
   return m;
 }
 
-// Runs `action` on the next modal dialog that opens (from inside its event loop).
-template <typename Action>
-void OnNextModal(Action action) {
-  // Only the pending timer owns the poller (it refers to itself weakly), so it is freed
-  // once the dialog has been found.
-  auto poll = std::make_shared<std::function<void()>>();
-  const auto schedule = [](const std::shared_ptr<std::function<void()>>& next) {
-    QTimer::singleShot(10, [next] { (*next)(); });
-  };
-  *poll = [action, schedule, self = std::weak_ptr<std::function<void()>>(poll)]() mutable {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      action(modal);
-      return;
-    }
-    if (auto next = self.lock()) schedule(next);
-  };
-  schedule(poll);
-}
-
 class WindowTest : public ::testing::Test {
  protected:
   explicit WindowTest(std::vector<DeviceModel> models = {TestModel("PIC16F1847", "8192", "256"),

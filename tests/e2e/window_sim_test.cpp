@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "app/window_fixture.h"
 #include "platform/port_map.h"
+#include "support/qt/modal_driver.h"
 #include "support/fake_settings_store.h"
 #include "support/sim_process.h"
 #include "support/test_paths.h"
@@ -90,7 +91,7 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
 
   ASSERT_EQ(app.state.model.name, kModelName);
   const QString hexFile = QString::fromStdString(hexPath);
-  test::OnNextModal([&](QWidget* modal) {
+  test::whenModalOpens([&](QDialog* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Select HEX File To Open");

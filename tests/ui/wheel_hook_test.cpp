@@ -1,4 +1,4 @@
-// The wheel hook: the setting, the four values, the active-window rule and the
+// The wheel hook: the setting, the rotation handed on, the active-window rule and the
 // event's normal course afterwards.
 #include "ui/wheel_hook.h"
 
@@ -21,10 +21,8 @@ namespace halvren {
 namespace {
 
 struct RecordingTarget : WheelTarget {
-  void MouseWheel(int rotation, int mousekeys, int xpos, int ypos) override {
-    calls.push_back({mousekeys, rotation, xpos, ypos});
-  }
-  std::vector<WheelValues> calls;
+  void MouseWheel(int rotation) override { calls.push_back(rotation); }
+  std::vector<int> calls;
 };
 
 // A window with a scroll bar filling its lower half, to see Qt's own handling.
@@ -45,10 +43,9 @@ class WheelHookTest : public ::testing::Test {
   }
 
   // A wheel turn over (x, y) of the window, as the window system delivers it.
-  void turn(int delta, QPoint at = {100, 20}, Qt::KeyboardModifiers keys = Qt::NoModifier,
-            Qt::MouseButtons buttons = Qt::NoButton) {
-    QWheelEvent event(QPointF(at), QPointF(window.mapToGlobal(at)), QPoint(), QPoint(0, delta), buttons, keys,
-                      Qt::NoScrollPhase, false);
+  void turn(int delta, QPoint at = {100, 20}) {
+    QWheelEvent event(QPointF(at), QPointF(window.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.windowHandle(), &event);
   }
 
@@ -67,12 +64,7 @@ TEST_F(WheelHookTest, AbsentSettingIsStoredAsOneAndTheWheelIsHandedOn) {
   turn(120);
   turn(-120);
   ASSERT_EQ(target.calls.size(), 2u);
-  EXPECT_EQ(target.calls[0].rotation, 120);
-  EXPECT_EQ(target.calls[1].rotation, -120);
-  EXPECT_EQ(target.calls[0].mousekeys, 0);
-  const QPoint global = window.mapToGlobal(QPoint(100, 20));
-  EXPECT_EQ(target.calls[0].xpos, global.x());
-  EXPECT_EQ(target.calls[0].ypos, global.y());
+  EXPECT_EQ(target.calls, (std::vector<int>{120, -120}));
 }
 
 TEST_F(WheelHookTest, ZeroSettingInstallsNothing) {
@@ -92,18 +84,6 @@ TEST_F(WheelHookTest, OtherNonZeroValuesMeanOn) {
   activate();
   turn(-120);
   EXPECT_EQ(target.calls.size(), 1u);
-}
-
-TEST_F(WheelHookTest, KeysAndButtonsArePassedAsFlags) {
-  WheelHook hook(store);
-  hook.followActivation(&window, &target);
-  activate();
-  turn(-120, {100, 20}, Qt::ControlModifier);
-  turn(120, {100, 20}, Qt::ShiftModifier | Qt::ControlModifier, Qt::LeftButton | Qt::MiddleButton);
-  ASSERT_EQ(target.calls.size(), 2u);
-  EXPECT_EQ(target.calls[0].mousekeys, kMouseKeyControl);
-  EXPECT_EQ(target.calls[0].mousekeys & 8, 8);
-  EXPECT_EQ(target.calls[1].mousekeys, kMouseKeyShift | kMouseKeyControl | kMouseKeyLeft | kMouseKeyMiddle);
 }
 
 TEST_F(WheelHookTest, WheelEventStillTakesItsNormalCourse) {
@@ -150,15 +130,6 @@ TEST_F(WheelHookTest, NothingIsHandedOnWhileAMessageBoxIsOpen) {
   EXPECT_TRUE(hook.installed());
   turn(120);
   EXPECT_EQ(target.calls.size(), 1u);
-}
-
-TEST(WheelValues, PositionsAreSixteenBitsAndSidewaysTurnsAreDropped) {
-  QWheelEvent event(QPointF(0, 0), QPointF(-5, -7), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-  const WheelValues values = wheelValues(event);
-  EXPECT_EQ(values.xpos, 65531);
-  EXPECT_EQ(values.ypos, -7);
-  EXPECT_EQ(values.rotation, -240);
 }
 
 TEST_F(WheelHookTest, SidewaysTurnIsNotHandedOn) {

@@ -1,7 +1,8 @@
 #include "part_table.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/ascii_case.h"
 
 namespace halvren::sim {
 namespace {
@@ -109,16 +110,10 @@ const std::vector<PartInfo> kParts = {
     {"PIC12LF1572", 2048, 0, 16, 16, 0x3052, 0x2000 | kRev, kUnknownConfig2Ones},
 };
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 }  // namespace
 
 const PartInfo* FindPart(const std::string& name) {
-  const std::string wanted = Upper(name);
+  const std::string wanted = halvren::AsciiUpper(name);
   for (const PartInfo& part : kParts) {
     if (wanted == part.name) return &part;
   }

@@ -11,6 +11,7 @@
 
 #include "buffer/hex_text.h"
 #include "buffer/qt/memory_grid.h"
+#include "platform/ascii_case.h"
 
 namespace halvren {
 namespace {
@@ -61,27 +62,27 @@ std::string EepromRowText(const MemoryBuffer& buffer, int row) {
   return rowText(buffer.eeprom, buffer.eepromSize, row, hex4(row * kCellsPerRow), hex2);
 }
 
-BufferView::BufferView(QWidget* form, MemoryBuffer& buffer, UiHost& host)
-    : QObject(form), form_(form), buffer_(buffer), host_(host) {
-  flashCaption = makeLabel(form, "Label3", QStringLiteral("FLASH Memory"));
-  eepromCaption = makeLabel(form, "Label4", QStringLiteral("EEPROM Memory"));
+BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
+    : QObject(window), buffer_(buffer), host_(host) {
+  flashCaption = makeLabel(window, "Label3", QStringLiteral("FLASH Memory"));
+  eepromCaption = makeLabel(window, "Label4", QStringLiteral("EEPROM Memory"));
   const QString gridTip = QStringLiteral("Right click on the location to edit its value!");
-  flashGrid = new MemoryGrid(8, 5, form);
+  flashGrid = new MemoryGrid(8, 5, window);
   flashGrid->setObjectName(QStringLiteral("tabla_flash"));
   flashGrid->setToolTip(gridTip);
-  eepromGrid = new MemoryGrid(6, 3, form);
+  eepromGrid = new MemoryGrid(6, 3, window);
   eepromGrid->setObjectName(QStringLiteral("tabla_eeprom"));
   eepromGrid->setToolTip(gridTip);
-  flashScrollBar = new QScrollBar(Qt::Vertical, form);
+  flashScrollBar = new QScrollBar(Qt::Vertical, window);
   setUpBar(flashScrollBar, "scrl1");
-  eepromScrollBar = new QScrollBar(Qt::Vertical, form);
+  eepromScrollBar = new QScrollBar(Qt::Vertical, window);
   setUpBar(eepromScrollBar, "scrl2");
 
   for (int k = 0; k < 2; ++k) {
-    configCaptions[k] = makeLabel(form, "lfix", k == 0 ? QStringLiteral("Config. Word (8007h)") : QStringLiteral("Config. Word (8008h)"));
+    configCaptions[k] = makeLabel(window, "lfix", k == 0 ? QStringLiteral("Config. Word (8007h)") : QStringLiteral("Config. Word (8008h)"));
     configCaptions[k]->setProperty("index", k);
     configCaptions[k]->setAlignment(Qt::AlignCenter);
-    configLabels[k] = makeLabel(form, "label_conf", QString());
+    configLabels[k] = makeLabel(window, "label_conf", QString());
     configLabels[k]->setProperty("index", k);
     configLabels[k]->setFont(MemoryGrid::gridFont());
     configLabels[k]->setAlignment(Qt::AlignCenter);
@@ -92,7 +93,7 @@ BufferView::BufferView(QWidget* form, MemoryBuffer& buffer, UiHost& host)
     configLabels[k]->installEventFilter(this);
   }
 
-  cellEditor = new QLineEdit(form);
+  cellEditor = new QLineEdit(window);
   cellEditor->setObjectName(QStringLiteral("unosbox"));
   cellEditor->setFont(MemoryGrid::gridFont());
   cellEditor->setAlignment(Qt::AlignCenter);
@@ -232,7 +233,8 @@ void BufferView::closeEditor() {
 void BufferView::editorEnter() {
   const QString text = cellEditor->text();
   if (!text.isEmpty()) {
-    const std::string padded = (QStringLiteral("000") + text.toUpper()).right(4).toStdString();
+    const std::string typed = "000" + AsciiUpper(text.toStdString());
+    const std::string padded = typed.substr(typed.size() - 4);
     const std::int32_t value = parseHex4(padded);
     const std::int32_t limit = editTarget == kEditEeprom ? kErasedEepromByte : kErasedFlashWord;
     if (value >= 0 && value <= limit) {

@@ -39,7 +39,7 @@ class BufferView : public QObject {
   // `host` is the main window: the scroll bars redraw through its updatedisplay, Clear
   // Buffer locks it and empties its loaded-file label and status line, and a stored
   // edit empties the loaded-file label.
-  BufferView(QWidget* form, MemoryBuffer& buffer, UiHost& host);
+  BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host);
 
   // Redraws both grids and the configuration values from the buffer.
   void redraw();
@@ -76,7 +76,6 @@ class BufferView : public QObject {
   void closeEditor();
   QScrollBar* barOf(std::int32_t target) const;
 
-  QWidget* form_;
   MemoryBuffer& buffer_;
   UiHost& host_;
   bool closing_ = false;  // the editor is being closed: its focus loss is expected

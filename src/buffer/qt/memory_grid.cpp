@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/twips.h"
+
 namespace halvren {
 
 MemoryGrid::MemoryGrid(int addressChars, int cellChars, QWidget* parent)
@@ -35,15 +37,9 @@ void MemoryGrid::setRows(const QStringList& rows) {
   update();
 }
 
-int MemoryGrid::toPixels(int twips) const {
-  const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
+int MemoryGrid::toPixels(int twips) const { return twipsToPixels(twips, this); }
 
-int MemoryGrid::toTwips(int pixels) const {
-  const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-  return static_cast<int>(std::floor(pixels * 1440.0 / dpi));
-}
+int MemoryGrid::toTwips(int pixels) const { return pixelsToTwips(pixels, this); }
 
 GridHit MemoryGrid::hitTest(int xTwips, int yTwips) const {
   const int offset = xTwips - addressColumnTwips();

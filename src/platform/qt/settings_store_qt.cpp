@@ -13,31 +13,20 @@ namespace {
 
 // Opened afresh for every call: what another program wrote meanwhile is read.
 std::unique_ptr<QSettings> openStore() {
-#ifdef _WIN32
-  return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + kSettingsStoreName,
-                                     QSettings::NativeFormat);
-#else
   // NativeFormat on Unix is an INI file named after the organisation: "Tarvane Halvren.conf".
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kSettingsStoreName);
-#endif
 }
 
 QString textKey(const std::string& name) { return QString::fromStdString(name); }
 
 QString numberKey(const std::string& name) {
-#ifdef _WIN32
-  return QString::fromStdString(name);  // the registry value type tells the kinds apart
-#else
   return QStringLiteral("Numbers/") + QString::fromStdString(name);
-#endif
 }
 
-// In the INI file a name holds one value, as in the registry: writing one kind
+// In the INI file a name holds one value: writing one kind
 // removes a value of the other kind under the same name.
-void removeOtherKind([[maybe_unused]] QSettings& settings, [[maybe_unused]] const QString& otherKey) {
-#ifndef _WIN32
+void removeOtherKind(QSettings& settings, const QString& otherKey) {
   settings.remove(otherKey);
-#endif
 }
 
 void storeText(QSettings& settings, const std::string& name, const std::string& text) {
@@ -58,24 +47,6 @@ bool readableText(const QVariant& value) {
 }
 
 bool readNumber(const QVariant& value, std::int32_t& number) {
-#ifdef _WIN32
-  // REG_DWORD comes back as int; a 64-bit value counts when it fits.
-  if (value.typeId() == QMetaType::Int) {
-    number = value.toInt();
-    return true;
-  }
-  if (value.typeId() == QMetaType::UInt) {
-    number = static_cast<std::int32_t>(value.toUInt());  // the DWORD's bits, as stored
-    return true;
-  }
-  if (value.typeId() == QMetaType::LongLong) {
-    const qlonglong wide = value.toLongLong();
-    if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) return false;
-    number = static_cast<std::int32_t>(wide);
-    return true;
-  }
-  return false;
-#else
   // The INI file holds every value as text; an int appears only while Qt still holds
   // a value this process wrote.
   if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::Int) return false;
@@ -84,7 +55,6 @@ bool readNumber(const QVariant& value, std::int32_t& number) {
   if (!ok) return false;
   number = parsed;
   return true;
-#endif
 }
 
 }  // namespace
@@ -93,15 +63,11 @@ QString QtSettingsStore::location() { return openStore()->fileName(); }
 
 void QtSettingsStore::EnsureSettingsKey() {
   const std::unique_ptr<QSettings> settings = openStore();
-#ifdef _WIN32
-  settings->childKeys();  // opening the key for writing creates it
-#else
   const QFileInfo file(settings->fileName());
   if (file.exists()) return;
   QDir().mkpath(file.absolutePath());
   QFile created(file.absoluteFilePath());
   if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) created.close();
-#endif
 }
 
 std::string QtSettingsStore::ReadTextSetting(const std::string& name, const std::string& defaultText) {

@@ -105,22 +105,22 @@ TEST_F(BufferViewTest, WheelMovesTheChosenBarByThreeWithinItsLimits) {
   useModel(2);
   view.wheelTarget = 1;
   view.flashScrollBar->setValue(247);
-  form.MouseWheel(-120, 0, 0, 0);
+  form.MouseWheel(-120);
   EXPECT_EQ(view.flashScrollBar->value(), 248);
   view.flashScrollBar->setValue(1);
-  form.MouseWheel(120, 0, 0, 0);
+  form.MouseWheel(120);
   EXPECT_EQ(view.flashScrollBar->value(), 0);
-  form.MouseWheel(-240, 0, 0, 0);
+  form.MouseWheel(-240);
   EXPECT_EQ(view.flashScrollBar->value(), 3);
 
   view.wheelTarget = 2;
   view.eepromScrollBar->setValue(23);
-  form.MouseWheel(-120, 0, 0, 0);
+  form.MouseWheel(-120);
   EXPECT_EQ(view.eepromScrollBar->value(), 24);
   EXPECT_EQ(view.flashScrollBar->value(), 3);
 
   view.wheelTarget = 0;
-  form.MouseWheel(-120, 0, 0, 0);
+  form.MouseWheel(-120);
   EXPECT_EQ(view.flashScrollBar->value(), 3);
   EXPECT_EQ(view.eepromScrollBar->value(), 24);
 }

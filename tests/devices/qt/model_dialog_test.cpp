@@ -7,13 +7,14 @@
 #include <QTest>
 
 #include "app/window_fixture.h"
+#include "support/qt/modal_driver.h"
 #include "devices/qt/model_dialog.h"
 #include "ui/twips.h"
 
 namespace halvren {
 namespace {
 
-using test::OnNextModal;
+using test::whenModalOpens;
 using test::TestModel;
 using test::WindowTest;
 
@@ -37,7 +38,7 @@ class ModelDialogTest : public WindowTest {
   template <typename Inside>
   void openDialog(Inside inside) {
     bool seen = false;
-    OnNextModal([&](QWidget* modal) {
+    whenModalOpens([&](QDialog* modal) {
       seen = true;
       EXPECT_EQ(modal->objectName(), "Form5");
       EXPECT_EQ(modal->windowTitle(), "Select Microcontroller");
@@ -105,7 +106,7 @@ class HugeModelDialogTest : public ModelDialogTest {
 TEST_F(HugeModelDialogTest, SelectingAModelWithAnUnusableSizeExplainsIt) {
   QString shown;
   openDialog([&](QWidget* dialog) {
-    OnNextModal([&](QWidget* box) {
+    whenModalOpens([&](QDialog* box) {
       for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
       box->close();
     });
@@ -123,7 +124,7 @@ TEST_F(HugeModelDialogTest, SelectingAModelWithAnUnusableSizeExplainsIt) {
 TEST_F(ModelDialogTest, ModelFieldsOpenTheDialogOnlyWhileUnlocked) {
   form.disable();
   bool opened = false;
-  OnNextModal([&](QWidget* modal) {
+  whenModalOpens([&](QDialog* modal) {
     opened = true;
     modal->close();
   });
