@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/qt/programmer_port.h"
 #include "engine/qt/qt_clock.h"
+#include "platform/wire_protocol.h"
 #include "support/fake_ui_host.h"
 
 namespace halvren::test {
@@ -73,7 +74,8 @@ class ScriptedPeer {
 
  private:
   void run() {
-    int owed = 0;  // data bytes still to come for the current request
+    std::uint8_t request = 0;
+    int operands = 0;  // operand bytes of `request` still to come
     while (!stop_) {
       pollfd p{pty_.master, POLLIN, 0};
       if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
@@ -82,13 +84,13 @@ class ScriptedPeer {
       for (ssize_t i = 0; i < n; ++i) {
         received.push_back(b[i]);
         ++receivedCount;
-        if (owed > 0) {
-          if (--owed == 0) answer(1);
+        if (operands > 0) {
+          if (--operands == 0) answer(request);
           continue;
         }
-        if (b[i] == kRequestCommand) owed = 1;
-        else if (b[i] == kRequestWord) owed = 2;
-        else answer(b[i] == kRequestReadWord ? 3 : 1);
+        request = b[i];
+        operands = RequestOperandBytes(request);
+        if (operands == 0) answer(request);
         if (vanish_ && answered_ == limit_) {
           ::close(pty_.master);
           pty_.master = -1;
@@ -97,11 +99,11 @@ class ScriptedPeer {
       }
     }
   }
-  void answer(int count) {
+  void answer(std::uint8_t request) {
     if (limit_ >= 0 && answered_ >= limit_) return;
     ++answered_;
     Bytes out{0x5A};
-    if (count == 3) {
+    if (request == kRequestReadWord) {
       std::int32_t word = 0x3FFF;
       if (!words_.empty()) {
         word = words_.front();
