@@ -196,8 +196,10 @@ TEST_F(ProgrammerPortTest, OpensAtTheCustomRateAndRefusesWhatIsNoDevice) {
   EXPECT_FALSE(other.open("/dev/halvren-no-such-device", 56000));
   EXPECT_FALSE(other.open(QString::fromStdString(::testing::TempDir()), 56000));
   EXPECT_FALSE(other.isOpen());
-  // A failed opening is the caller's result to report, not a failure of a working port.
+  // A failed opening is the caller's result to report, not a failure of a working port:
+  // neither a device that cannot be opened nor one that opens but refuses the settings.
   EXPECT_FALSE(link.open("/dev/null", 56000));
+  EXPECT_FALSE(link.open(QString::fromStdString(pty.slavePath), 0));  // no such baud rate
   EXPECT_TRUE(host.statusHistory.empty());
   EXPECT_TRUE(port.PortReady);
   EXPECT_FALSE(link.isOpen());
@@ -216,6 +218,26 @@ TEST_F(ProgrammerPortTest, WriteToAVanishedDeviceFailsThePortAtOnce) {
   EXPECT_FALSE(link.isOpen());
   EXPECT_FALSE(port.PortReady);
   EXPECT_EQ(host.status, "Serial port COM7 error!");
+}
+
+// A port without an engine: no yield runs the event loop between the failure and the
+// new opening, so the failed port's close is still waiting when the new one opens.
+TEST(ProgrammerPortReopen, APortOpenedAgainBeforeTheFailedOneIsClosedStaysOpen) {
+  Pty first;
+  Pty second;
+  ASSERT_FALSE(first.slavePath.empty());
+  ASSERT_FALSE(second.slavePath.empty());
+  ProgrammerPort link;
+  ASSERT_TRUE(link.open(QString::fromStdString(first.slavePath), 56000));
+  ::close(first.master);
+  first.master = -1;
+  link.writeByte(kRequestPowerOff);
+  ASSERT_FALSE(link.isOpen());
+  ASSERT_TRUE(link.open(QString::fromStdString(second.slavePath), 56000));
+  runFor(100);
+  EXPECT_TRUE(link.isOpen());
+  link.writeByte(0x42);
+  EXPECT_EQ(second.read(1, 1000), Bytes{0x42});
 }
 
 TEST_F(ProgrammerPortTest, BytesWaitWhileTheNotificationIsOffAndArriveLater) {
