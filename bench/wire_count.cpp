@@ -1,22 +1,19 @@
 #include "wire_count.h"
 
-#include "engine/engine.h"
+#include "platform/wire_protocol.h"
 
 namespace halvren::bench {
 
 void AnswerCounter::sent(std::uint8_t value) {
   if (operandBytes_ > 0) {
     // The answer to a command or data word comes after its last byte.
-    if (--operandBytes_ == 0) ++owed_;
+    if (--operandBytes_ == 0) owed_ += RequestAnswerBytes(request_);
     return;
   }
   ++requests_;
-  switch (value) {
-    case kRequestCommand: operandBytes_ = 1; break;
-    case kRequestWord: operandBytes_ = 2; break;
-    case kRequestReadWord: owed_ += 3; break;  // low, high, final byte
-    default: ++owed_; break;
-  }
+  request_ = value;
+  operandBytes_ = RequestOperandBytes(value);
+  if (operandBytes_ == 0) owed_ += RequestAnswerBytes(value);
 }
 
 void CountingLink::restart(Transcript* transcript) {

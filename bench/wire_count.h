@@ -26,7 +26,8 @@ class AnswerCounter {
  private:
   std::int64_t owed_ = 0;
   std::int64_t requests_ = 0;
-  int operandBytes_ = 0;  // bytes still belonging to the request being sent
+  std::uint8_t request_ = 0;  // the code of the request being sent
+  int operandBytes_ = 0;      // bytes still belonging to it
 };
 
 struct WireCount {

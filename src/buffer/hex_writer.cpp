@@ -18,13 +18,6 @@ void appendRecord(std::string& out, const std::string& recordText) {
   out += "\r\n";
 }
 
-// The highest index below count whose element differs from erased, or -1.
-std::int32_t lastProgrammed(const std::vector<std::int32_t>& cells, std::int32_t count, std::int32_t erased) {
-  for (std::int32_t i = count - 1; i >= 0; --i)
-    if (cells[static_cast<std::size_t>(i)] != erased) return i;
-  return -1;
-}
-
 // Words 0 to last of cells as data records of 16 bytes, the first at startAddress.
 void appendDataRecords(std::string& out, const std::vector<std::int32_t>& cells, std::int32_t last,
                        std::int32_t startAddress) {
@@ -47,14 +40,14 @@ std::string extendedLinearAddressRecord(std::int32_t byteAddress) {
 
 std::string hexFileText(const MemoryBuffer& buffer) {
   std::string out;
-  const std::int32_t lastWord = lastProgrammed(buffer.flash, flashWordsInUse(buffer), kErasedFlashWord);
+  const std::int32_t lastWord = lastProgrammedFlashWord(buffer);
   appendDataRecords(out, buffer.flash, lastWord, 0);
 
   appendRecord(out, extendedLinearAddressRecord(kConfigByteAddress));
   appendRecord(out, "04" + hex4(kConfigByteAddress % 65536) + "00" + hex4Swapped(buffer.config[1]) +
                         hex4Swapped(buffer.config[2]));
 
-  const std::int32_t lastByte = lastProgrammed(buffer.eeprom, eepromBytesInUse(buffer), kErasedEepromByte);
+  const std::int32_t lastByte = lastProgrammedEepromByte(buffer);
   if (lastByte >= 0) {
     appendRecord(out, extendedLinearAddressRecord(kEepromByteAddress));
     appendDataRecords(out, buffer.eeprom, lastByte, kEepromByteAddress % 65536);
@@ -64,8 +57,8 @@ std::string hexFileText(const MemoryBuffer& buffer) {
 }
 
 bool hexLayoutHolds(const MemoryBuffer& buffer) {
-  return lastProgrammed(buffer.flash, flashWordsInUse(buffer), kErasedFlashWord) <= kHighestFlashWord &&
-         lastProgrammed(buffer.eeprom, eepromBytesInUse(buffer), kErasedEepromByte) <= kHighestEepromByte;
+  return lastProgrammedFlashWord(buffer) <= kHighestFlashWord &&
+         lastProgrammedEepromByte(buffer) <= kHighestEepromByte;
 }
 
 FileWriteResult writeHexFile(const std::string& path, const MemoryBuffer& buffer) {

@@ -1,6 +1,15 @@
 #include "buffer/memory_buffer.h"
 
 namespace halvren {
+namespace {
+
+std::int32_t lastProgrammed(const std::vector<std::int32_t>& cells, std::int32_t inUse, std::int32_t erased) {
+  for (std::int32_t i = inUse - 1; i >= 0; --i)
+    if (cells[static_cast<std::size_t>(i)] != erased) return i;
+  return -1;
+}
+
+}  // namespace
 
 void resetBuffer(MemoryBuffer& buffer) {
   // A memory of size 0 or less still gets one element, so that no index 0 access can
@@ -10,6 +19,14 @@ void resetBuffer(MemoryBuffer& buffer) {
   buffer.eeprom.assign(cells(buffer.eepromSize), kErasedEepromByte);
   buffer.config[1] = buffer.configErased[1];
   buffer.config[2] = buffer.configErased[2];
+}
+
+std::int32_t lastProgrammedFlashWord(const MemoryBuffer& buffer) {
+  return lastProgrammed(buffer.flash, flashWordsInUse(buffer), kErasedFlashWord);
+}
+
+std::int32_t lastProgrammedEepromByte(const MemoryBuffer& buffer) {
+  return lastProgrammed(buffer.eeprom, eepromBytesInUse(buffer), kErasedEepromByte);
 }
 
 }  // namespace halvren

@@ -47,4 +47,10 @@ inline std::int32_t eepromBytesInUse(const MemoryBuffer& buffer) {
       std::clamp<std::int64_t>(buffer.eepromSize, 0, static_cast<std::int64_t>(buffer.eeprom.size())));
 }
 
+// The highest FLASH word address / EEPROM address in use whose value is not the erased
+// one; -1 when every cell in use is erased. Programming loops and the HEX writer stop
+// there.
+std::int32_t lastProgrammedFlashWord(const MemoryBuffer& buffer);
+std::int32_t lastProgrammedEepromByte(const MemoryBuffer& buffer);
+
 }  // namespace halvren

@@ -25,12 +25,6 @@ namespace halvren {
 // waits happen before the request that follows them, so they never count against it.
 constexpr int kReplyTimeoutMs = 3000;
 
-// Requests of the wire protocol.
-enum ProgrammerRequest : std::uint8_t {
-  kRequestNext = 100, kRequestPowerOnVddFirst = 101, kRequestPowerOnVppFirst = 102,
-  kRequestPowerOff = 103, kRequestCommand = 104, kRequestWord = 105, kRequestReadWord = 106
-};
-
 // Told when the engine starts and stops waiting for the programmer.
 class EngineListener {
  public:
@@ -74,7 +68,8 @@ class Engine {
   // The port failed and was closed: PortReady false, " error!" status, run abandoned.
   void OnLinkFailure();
 
-  // The requests of the wire protocol; each writes its bytes and yields after each.
+  // The requests of the wire protocol (platform/wire_protocol.h); each writes its bytes
+  // and yields after each.
   void SendNext();
   void SendPowerOn();   // 101 or 102 by the model's voltage sequence; nothing for another value
   void SendPowerOff();

@@ -5,17 +5,6 @@
 #include "engine/engine.h"
 
 namespace halvren {
-namespace {
-
-// Highest index below size whose value is not the erased one; -1 when there is none.
-std::int32_t lastProgrammed(const std::vector<std::int32_t>& cells, std::int32_t size, std::int32_t erased) {
-  const std::int32_t count = std::min<std::int32_t>(size, static_cast<std::int32_t>(cells.size()));
-  for (std::int32_t i = count - 1; i >= 0; --i)
-    if (cells[static_cast<std::size_t>(i)] != erased) return i;
-  return -1;
-}
-
-}  // namespace
 
 void Engine::Step() {
   if (state_.vppTestOn || !running_) return;
@@ -69,18 +58,18 @@ void Engine::Execute(const Instruction& in) {
       ++s.programCounter;
       return;
     case K::CalcFlash:
-      s.flashLast = lastProgrammed(buffer_.flash, buffer_.flashSize, kErasedFlashWord);
+      s.flashLast = lastProgrammedFlashWord(buffer_);
       return advanceThenNext();
     case K::CalcFlashPage: {
       if (model_.pageSize < 1) return abandonScript("needs a page size of at least 1, but the model's page size is " + std::to_string(model_.pageSize));
-      const std::int64_t last = lastProgrammed(buffer_.flash, buffer_.flashSize, kErasedFlashWord);
+      const std::int64_t last = lastProgrammedFlashWord(buffer_);
       const std::int64_t page = model_.pageSize;
       const std::int64_t pageEnd = last - last % page + page - 1;
       s.flashLast = static_cast<std::int32_t>(std::min<std::int64_t>(pageEnd, INT32_MAX));
       return advanceThenNext();
     }
     case K::CalcEeprom:
-      s.eepromLast = lastProgrammed(buffer_.eeprom, buffer_.eepromSize, kErasedEepromByte);
+      s.eepromLast = lastProgrammedEepromByte(buffer_);
       return advanceThenNext();
     case K::SetFlashLoop:
       return openLoop(s.flashLast);

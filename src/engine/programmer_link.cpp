@@ -1,5 +1,6 @@
 // The requests of the wire protocol, the receive handler and the Test Vpp switch.
 #include "engine/engine.h"
+#include "platform/wire_protocol.h"
 
 namespace halvren {
 

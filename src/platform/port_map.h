@@ -7,9 +7,6 @@
 
 namespace halvren {
 
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 16;
-
 // The device a COM number means when no per-user mapping names another.
 std::string DefaultDevicePath(int comNumber);
 

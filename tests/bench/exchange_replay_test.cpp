@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "engine/engine.h"
 #include "exchange_replay.h"
+#include "platform/wire_protocol.h"
 #include "support/sim_process.h"
 
 namespace halvren::bench {

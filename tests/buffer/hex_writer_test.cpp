@@ -84,6 +84,13 @@ TEST(HexWriter, WritesNothingForMemoriesOfSizeZeroOrLess) {
   EXPECT_EQ(eepromBytesInUse(buffer), 4);
   EXPECT_EQ(hexFileText(buffer), record("10000000FF3FFF3FFF3FFF3FFF3FFF3FFF3F0000") + "\r\n" + kConfigAddress +
                                      kErasedConfig + kEnd);
+  // Nor does a size lowered without resetBuffer write the cells above it.
+  buffer = erasedBuffer(8, 4);
+  buffer.flashSize = 2;
+  buffer.eepromSize = 2;
+  buffer.flash[5] = 0;
+  buffer.eeprom[3] = 0;
+  EXPECT_EQ(hexFileText(buffer), kConfigAddress + kErasedConfig + kEnd);
 }
 
 TEST(HexWriter, RefusesDataBeyondSixteenBitRecordAddresses) {

@@ -8,21 +8,18 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/wire_protocol.h"
 #include "support/fake_byte_link.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui_host.h"
 
 namespace halvren::test {
 
-// Splits the bytes an engine wrote into requests and says how many answer bytes each
-// one is owed; a word read (106) is owed three.
+// The request codes among the bytes an engine wrote, without their operand bytes.
 inline std::vector<std::uint8_t> requestsIn(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::uint8_t> requests;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.size(); i += 1 + static_cast<std::size_t>(RequestOperandBytes(bytes[i])))
     requests.push_back(bytes[i]);
-    if (bytes[i] == kRequestCommand) i += 1;
-    else if (bytes[i] == kRequestWord) i += 2;
-  }
   return requests;
 }
 

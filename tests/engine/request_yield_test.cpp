@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/wire_protocol.h"
 #include "support/fake_byte_link.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui_host.h"
@@ -57,14 +58,11 @@ TEST(RequestYield, NoYieldBetweenAProgressTextAndTheRequestAfterIt) {
     const std::vector<std::uint8_t> sent = link.take();
     wire.insert(wire.end(), sent.begin(), sent.end());
     std::vector<std::uint8_t> answers;
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-      if (sent[i] == kRequestReadWord) {
+    for (std::size_t i = 0; i < sent.size(); i += 1 + static_cast<std::size_t>(RequestOperandBytes(sent[i]))) {
+      if (sent[i] == kRequestReadWord)
         answers.insert(answers.end(), {0x34, 0x12, 0});
-      } else {
+      else
         answers.push_back(0);
-        if (sent[i] == kRequestCommand) i += 1;
-        else if (sent[i] == kRequestWord) i += 2;
-      }
     }
     engine.OnReceive(answers);
   }

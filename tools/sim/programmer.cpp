@@ -2,16 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/wire_protocol.h"
+
 namespace halvren::sim {
 namespace {
-
-constexpr std::uint8_t kNext = 100;
-constexpr std::uint8_t kPowerOnVddFirst = 101;
-constexpr std::uint8_t kPowerOnVppFirst = 102;
-constexpr std::uint8_t kPowerOff = 103;
-constexpr std::uint8_t kCommand = 104;
-constexpr std::uint8_t kWord = 105;
-constexpr std::uint8_t kReadWord = 106;
 
 std::string Format(const char* format, unsigned a, unsigned b = 0) {
   char text[96];
@@ -51,7 +45,7 @@ std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
       ++requests_;
       trace(Format("104 %02Xh  ", byte) + CommandName(byte) + Format(" (address %04Xh)", chip_.address()));
       chip_.command(byte, now);
-      return {kCommand};
+      return {kRequestCommand};
     case Expect::WordLow:
       low_ = byte;
       expect_ = Expect::WordHigh;
@@ -63,33 +57,33 @@ std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
       trace(Format("105 %04Xh data word", word));
       // The firmware clocks 14 data bits between the start and stop bits.
       chip_.dataWord(static_cast<std::uint16_t>(word & 0x3FFF), now);
-      return {kWord};
+      return {kRequestWord};
     }
     case Expect::Request: break;
   }
   switch (byte) {
-    case kNext:
+    case kRequestNext:
       ++requests_;
       trace("100 next");
-      return {kNext};
-    case kPowerOnVddFirst:
-    case kPowerOnVppFirst:
+      return {kRequestNext};
+    case kRequestPowerOnVddFirst:
+    case kRequestPowerOnVppFirst:
       ++requests_;
-      trace(byte == kPowerOnVddFirst ? "101 power on, Vdd before Vpp" : "102 power on, Vpp before Vdd");
+      trace(byte == kRequestPowerOnVddFirst ? "101 power on, Vdd before Vpp" : "102 power on, Vpp before Vdd");
       chip_.powerOn(now);
       return {byte};
-    case kPowerOff:
+    case kRequestPowerOff:
       ++requests_;
       trace("103 power off");
       chip_.powerOff(now);
-      return {kPowerOff};
-    case kCommand: expect_ = Expect::CommandCode; return {};
-    case kWord: expect_ = Expect::WordLow; return {};
-    case kReadWord: {
+      return {kRequestPowerOff};
+    case kRequestCommand: expect_ = Expect::CommandCode; return {};
+    case kRequestWord: expect_ = Expect::WordLow; return {};
+    case kRequestReadWord: {
       ++requests_;
       const std::uint16_t word = chip_.readWord(now);
       trace(Format("106 read word -> %04Xh", word));
-      return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), kReadWord};
+      return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), kRequestReadWord};
     }
     default:
       trace(Format("byte %u is not a request; no answer", byte));

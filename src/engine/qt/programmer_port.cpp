@@ -28,22 +28,18 @@ void ProgrammerPort::attach(Engine& engine) {
 
 bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
   close();
-  ++generation_;
-  failed_ = false;
-  notificationOn_ = false;
   port_.setPortName(devicePath);
-  // Errors while opening are this function's result, not the failure of a working port.
-  opening_ = true;
+  state_ = State::Opening;
   const bool opened = port_.open(QIODevice::ReadWrite);
   const bool configured = opened && port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
                           port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
                           port_.setFlowControl(QSerialPort::NoFlowControl);
-  opening_ = false;
-  if (!opened) return false;
   if (!configured) {
-    port_.close();
+    state_ = State::Closed;
+    if (opened) port_.close();
     return false;
   }
+  state_ = State::Open;
   port_.clearError();
   return true;
 }
@@ -51,10 +47,11 @@ bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
 void ProgrammerPort::close() {
   replyTimer_.stop();
   notificationOn_ = false;
+  state_ = State::Closed;
   if (port_.isOpen()) port_.close();
 }
 
-bool ProgrammerPort::isOpen() const { return port_.isOpen() && !failed_; }
+bool ProgrammerPort::isOpen() const { return state_ == State::Open && port_.isOpen(); }
 
 void ProgrammerPort::writeByte(std::uint8_t value) {
   if (!isOpen()) return;
@@ -123,17 +120,16 @@ void ProgrammerPort::deliver() {
 
 void ProgrammerPort::onError(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) return;
-  if (opening_ || failed_ || !port_.isOpen()) return;
+  if (!isOpen()) return;
   // A vanished device can raise the same error without end; the first one closes the
   // port. The close waits for the event loop, since this may run inside QSerialPort's
-  // own read handling.
-  failed_ = true;
+  // own read handling; by then the port may have been closed or opened anew.
+  state_ = State::Failed;
   notificationOn_ = false;
   replyTimer_.stop();
-  const unsigned generation = generation_;
   QMetaObject::invokeMethod(
-      this, [this, generation] {
-        if (generation == generation_ && failed_) port_.close();
+      this, [this] {
+        if (state_ == State::Failed && port_.isOpen()) port_.close();
       },
       Qt::QueuedConnection);
   if (engine_) engine_->OnLinkFailure();

@@ -41,6 +41,10 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
   void runEnded() override;
 
  private:
+  // Opening: inside open(), whose result stands for the errors raised meanwhile; they are
+  // no link failure. Failed: an open port raised an error; the event loop closes it.
+  enum class State { Closed, Opening, Open, Failed };
+
   void onReadyRead();
   void onError(QSerialPort::SerialPortError error);
   void deliver();
@@ -48,12 +52,10 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
   QSerialPort port_;
   QTimer replyTimer_;
   Engine* engine_ = nullptr;
+  State state_ = State::Closed;
   bool notificationOn_ = false;
   bool delivering_ = false;
   bool deliveryQueued_ = false;
-  bool failed_ = false;
-  bool opening_ = false;
-  unsigned generation_ = 0;  // counts openings, so a late close never hits a newer one
 };
 
 }  // namespace halvren

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/qt/programmer_port.h"
 #include "engine/qt/qt_clock.h"
+#include "platform/wire_protocol.h"
 #include "support/fake_ui_host.h"
 
 namespace halvren::test {
@@ -73,7 +74,8 @@ class ScriptedPeer {
 
  private:
   void run() {
-    int owed = 0;  // data bytes still to come for the current request
+    std::uint8_t request = 0;
+    int operands = 0;  // operand bytes of `request` still to come
     while (!stop_) {
       pollfd p{pty_.master, POLLIN, 0};
       if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
@@ -82,13 +84,13 @@ class ScriptedPeer {
       for (ssize_t i = 0; i < n; ++i) {
         received.push_back(b[i]);
         ++receivedCount;
-        if (owed > 0) {
-          if (--owed == 0) answer(1);
+        if (operands > 0) {
+          if (--operands == 0) answer(request);
           continue;
         }
-        if (b[i] == kRequestCommand) owed = 1;
-        else if (b[i] == kRequestWord) owed = 2;
-        else answer(b[i] == kRequestReadWord ? 3 : 1);
+        request = b[i];
+        operands = RequestOperandBytes(request);
+        if (operands == 0) answer(request);
         if (vanish_ && answered_ == limit_) {
           ::close(pty_.master);
           pty_.master = -1;
@@ -97,11 +99,11 @@ class ScriptedPeer {
       }
     }
   }
-  void answer(int count) {
+  void answer(std::uint8_t request) {
     if (limit_ >= 0 && answered_ >= limit_) return;
     ++answered_;
     Bytes out{0x5A};
-    if (count == 3) {
+    if (request == kRequestReadWord) {
       std::int32_t word = 0x3FFF;
       if (!words_.empty()) {
         word = words_.front();
@@ -194,8 +196,10 @@ TEST_F(ProgrammerPortTest, OpensAtTheCustomRateAndRefusesWhatIsNoDevice) {
   EXPECT_FALSE(other.open("/dev/halvren-no-such-device", 56000));
   EXPECT_FALSE(other.open(QString::fromStdString(::testing::TempDir()), 56000));
   EXPECT_FALSE(other.isOpen());
-  // A failed opening is the caller's result to report, not a failure of a working port.
+  // A failed opening is the caller's result to report, not a failure of a working port:
+  // neither a device that cannot be opened nor one that opens but refuses the settings.
   EXPECT_FALSE(link.open("/dev/null", 56000));
+  EXPECT_FALSE(link.open(QString::fromStdString(pty.slavePath), 0));  // no such baud rate
   EXPECT_TRUE(host.statusHistory.empty());
   EXPECT_TRUE(port.PortReady);
   EXPECT_FALSE(link.isOpen());
@@ -214,6 +218,26 @@ TEST_F(ProgrammerPortTest, WriteToAVanishedDeviceFailsThePortAtOnce) {
   EXPECT_FALSE(link.isOpen());
   EXPECT_FALSE(port.PortReady);
   EXPECT_EQ(host.status, "Serial port COM7 error!");
+}
+
+// A port without an engine: no yield runs the event loop between the failure and the
+// new opening, so the failed port's close is still waiting when the new one opens.
+TEST(ProgrammerPortReopen, APortOpenedAgainBeforeTheFailedOneIsClosedStaysOpen) {
+  Pty first;
+  Pty second;
+  ASSERT_FALSE(first.slavePath.empty());
+  ASSERT_FALSE(second.slavePath.empty());
+  ProgrammerPort link;
+  ASSERT_TRUE(link.open(QString::fromStdString(first.slavePath), 56000));
+  ::close(first.master);
+  first.master = -1;
+  link.writeByte(kRequestPowerOff);
+  ASSERT_FALSE(link.isOpen());
+  ASSERT_TRUE(link.open(QString::fromStdString(second.slavePath), 56000));
+  runFor(100);
+  EXPECT_TRUE(link.isOpen());
+  link.writeByte(0x42);
+  EXPECT_EQ(second.read(1, 1000), Bytes{0x42});
 }
 
 TEST_F(ProgrammerPortTest, BytesWaitWhileTheNotificationIsOffAndArriveLater) {
