@@ -1,5 +1,5 @@
 // The shipped device database against the simulator's own part table: two independent
-// transcriptions of the fact sheet that must agree for every model.
+// transcriptions of the same published part data that must agree for every model.
 #include <gtest/gtest.h>
 
 #include <cmath>

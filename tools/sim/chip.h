@@ -31,8 +31,8 @@ enum Command : int {
   kBeginExternallyTimed = 0x18,
 };
 
-// Timings in seconds: the maxima of the fact sheet's table, since a chip may take that
-// long; a command that comes earlier finds the write unfinished.
+// Timings in seconds: the maxima of Table 8-1 of DS41390C and DS41439A, since a chip may
+// take that long; a command that comes earlier finds the write unfinished.
 struct ChipTimings {
   double programRow = 0.0025;   // TPINT, program memory
   double programConfig = 0.005; // TPINT, configuration words and user IDs

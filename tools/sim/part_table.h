@@ -1,8 +1,9 @@
 #pragma once
-// The simulator's own table of PIC12F1xxx/PIC16F1xxx parts, typed from the programming
-// fact sheet. It is deliberately independent of halvrendevices.txt, so that a wrong
-// size, latch count or timing in the device database fails a test instead of being
-// mirrored here.
+// The simulator's own table of PIC12F1xxx/PIC16F1xxx parts, typed from Microchip's
+// DS41390C and DS41439A and, for the families those do not cover, from the PICkit 2
+// device file v1.62, pickle, the MPLAB X device files and a-p-prog. It is deliberately
+// independent of halvrendevices.txt, so that a wrong size, latch count or timing in the
+// device database fails a test instead of being mirrored here.
 #include <cstdint>
 #include <string>
 #include <vector>
