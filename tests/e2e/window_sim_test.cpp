@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -95,8 +96,11 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Select HEX File To Open");
-    dialog->selectFile(hexFile);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    // As a user does: the path typed into the file name line, then Enter.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(hexFile);
+    QTest::keyClick(name, Qt::Key_Return);
   });
   app.form.findChild<QAction*>(QStringLiteral("menuopen"))->trigger();
   ASSERT_TRUE(status().startsWith("Operation completed. Total ")) << status().toStdString();
