@@ -2,12 +2,12 @@
 // carried out. The controls always end up unlocked and the voltages switched off where
 // the port still works.
 #include "engine/engine.h"
-#include "platform/ascii_case.h"
 
 namespace halvren {
 
 std::string Engine::operationTitle() const {
-  static constexpr const char* kTitle[] = {"Program all", "Read all", "Erase all", "Blank check", "Verify"};
+  // The words of the buttons that start the operations.
+  static constexpr const char* kTitle[] = {"Program All", "Read All", "Erase All", "Blank Check", "Verify"};
   return kTitle[static_cast<std::size_t>(operation_)];
 }
 
@@ -52,6 +52,8 @@ void Engine::unlockAfterAbandon() {
 void Engine::abandon(Pending why) {
   const std::string aborted = " " + operationTitle() + " aborted.";
   stopRun();
+  // The buffer may hold part of what a Read All delivered; the grids show the buffer.
+  host_.updatedisplay();
   if (why == Pending::LinkFailure) {
     unlockAfterAbandon();
     return reportPortError(aborted);
@@ -66,16 +68,19 @@ void Engine::abandonScript(const std::string& problem) {
   const InterpreterState& s = state_;
   const std::int32_t position = s.programCounter;
   const bool inScript = position >= 1 && position <= s.scriptLength;
-  std::string title = operationTitle();
-  const std::string lower = AsciiLower(title.substr(0, 1)) + title.substr(1);
-  const std::string what = inScript ? "Instruction " + std::to_string(position) + " of the " + lower + " algorithm, '" +
+  const std::string title = operationTitle();
+  const std::string what = inScript ? "Instruction " + std::to_string(position) + " of the " + title + " algorithm, '" +
                                           s.script[static_cast<std::size_t>(position)] + "',"
-                                    : "Position " + std::to_string(position) + " of the " + lower + " algorithm";
-  const std::string message = what + " " + problem + ".\r\n" + title + " aborted; the programmer voltages were switched off.";
+                                    : "Position " + std::to_string(position) + " of the " + title + " algorithm";
+  endScriptRun(what + " " + problem + ".\r\n" + title + " aborted; the programmer voltages were switched off.", true);
+}
+
+void Engine::endScriptRun(const std::string& message, bool switchOff) {
   stopRun();
-  SendPowerOff();
+  if (switchOff) SendPowerOff();
+  host_.updatedisplay();
   unlockAfterAbandon();
-  host_.setStatus(title + " aborted: error in the algorithm.");
+  host_.setStatus(operationTitle() + " aborted: error in the algorithm.");
   host_.yieldToEventLoop();
   host_.ShowMessage(message, kMessageError);
 }

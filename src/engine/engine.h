@@ -129,6 +129,9 @@ class Engine {
   // abandonment.cpp
   void abandon(Pending why);
   void abandonScript(const std::string& problem);
+  // Stops a run the script cannot carry on: status line, message, redraw, unlock; the
+  // power-off request only when the voltages may be on.
+  void endScriptRun(const std::string& message, bool switchOff);
   void stopRun();
   void unlockAfterAbandon();
   void reportPortError(const std::string& tail);

@@ -48,8 +48,13 @@ void Engine::Execute(const Instruction& in) {
   InterpreterState& s = state_;
   switch (in.kind) {
     case K::Begin:
+      // Without a known sequence no "begin" of this run switched the voltages on, so
+      // there is nothing to switch off.
       if (model_.voltageSequence != kVddBeforeVpp && model_.voltageSequence != kVppBeforeVdd)
-        return abandonScript("cannot switch the voltages on: the model's voltage sequence is neither vddvpp nor vppvdd");
+        return endScriptRun("The model " + model_.name +
+                                " has no valid voltage sequence: its 'voltageseq:' must be vddvpp or vppvdd.\r\n" +
+                                operationTitle() + " aborted; the programmer voltages were not switched on.",
+                            false);
       SendPowerOn();
       ++s.programCounter;
       return;

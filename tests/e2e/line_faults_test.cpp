@@ -71,7 +71,7 @@ TEST_P(LostByte, RunEndsByTheReplyTimeoutUnlockedAndClaimsNothing) {
   EXPECT_FALSE(rig.engine->running());
   EXPECT_FALSE(rig.host.locked);
   EXPECT_EQ(rig.host.unlockCount, rig.host.lockCount);
-  const std::string title = c.verify ? "Verify" : "Program all";
+  const std::string title = c.verify ? "Verify" : "Program All";
   EXPECT_NE(rig.host.status.find("did not answer. " + title + " aborted."), std::string::npos) << rig.host.status;
   EXPECT_FALSE(Claimed(rig.host, "Chip programmed."));
   EXPECT_FALSE(Claimed(rig.host, "Chip verified."));
@@ -135,7 +135,7 @@ TEST(SerialLine, VanishingDeviceEndsTheRunAndLeavesTheProcessIdle) {
   EXPECT_FALSE(rig.host.locked);
   EXPECT_FALSE(rig.port.PortReady);
   EXPECT_FALSE(Claimed(rig.host, "Chip programmed."));
-  EXPECT_NE(rig.host.status.find("Program all aborted."), std::string::npos) << rig.host.status;
+  EXPECT_NE(rig.host.status.find("Program All aborted."), std::string::npos) << rig.host.status;
 
   // No busy loop after the error: over a second of event loop the process uses a
   // small fraction of one core.

@@ -47,7 +47,7 @@ TEST_F(EngineTest, BufferKeepsWhatAnAbortedReadDelivered) {
   answerUntilDone(6);
   engine.OnReplyTimeout();
   EXPECT_EQ(buffer.flash[0], 0x0111);
-  EXPECT_EQ(host.status, "The programmer on serial port COM3 did not answer. Read all aborted.");
+  EXPECT_EQ(host.status, "The programmer on serial port COM3 did not answer. Read All aborted.");
 }
 
 TEST_F(EngineTest, LinkFailureWhileAwaitingEndsTheRunAndBlocksNewOnes) {
@@ -59,7 +59,7 @@ TEST_F(EngineTest, LinkFailureWhileAwaitingEndsTheRunAndBlocksNewOnes) {
   EXPECT_FALSE(engine.running());
   EXPECT_FALSE(host.locked);
   EXPECT_TRUE(link.written.empty());  // the port is gone: nothing is written to it
-  EXPECT_EQ(host.status, "Serial port COM3 error! Program all aborted.");
+  EXPECT_EQ(host.status, "Serial port COM3 error! Program All aborted.");
   engine.StartProgramAll();
   EXPECT_EQ(host.status, "Serial port 3 error!");
   EXPECT_TRUE(link.written.empty());
@@ -111,7 +111,7 @@ TEST_F(EngineFailureInStep, LinkFailureDuringAStepEndsTheRunAfterIt) {
   EXPECT_FALSE(host.locked);
   EXPECT_FALSE(link.notificationOn);
   EXPECT_EQ(engine.state().operationName, "");
-  EXPECT_EQ(host.status, "Serial port COM5 error! Program all aborted.");
+  EXPECT_EQ(host.status, "Serial port COM5 error! Program All aborted.");
 }
 
 // Found by fuzzing (control bytes 00 00 00 02, script 85 2E): Test Vpp clicked while
@@ -204,46 +204,46 @@ struct MalformedCase {
 TEST_F(EngineTest, MalformedScriptsAreAbandonedWithAMessage) {
   const MalformedCase cases[] = {
       {"begin,setflashloop,s02-flash,end", &Engine::StartProgramAll,
-       "Instruction 2 of the program all algorithm, 'setflashloop',", " has no later 'loop'.", {101, 103}},
+       "Instruction 2 of the Program All algorithm, 'setflashloop',", " has no later 'loop'.", {101, 103}},
       {"begin,seteepromloop,s03-eeprom,end", &Engine::StartProgramAll,
-       "Instruction 2 of the program all algorithm, 'seteepromloop',", " has no later 'loop'.", {101, 103}},
+       "Instruction 2 of the Program All algorithm, 'seteepromloop',", " has no later 'loop'.", {101, 103}},
       {"begin,ifpage,s08,end", &Engine::StartProgramAll,
-       "Instruction 2 of the program all algorithm, 'ifpage',", " has no later 'endifpage'.", {101, 103}},
+       "Instruction 2 of the Program All algorithm, 'ifpage',", " has no later 'endifpage'.", {101, 103}},
       {"begin,s02-flash,loop,end", &Engine::StartProgramAll,
-       "Instruction 3 of the program all algorithm, 'loop',", " has no loop opener before it.",
+       "Instruction 3 of the Program All algorithm, 'loop',", " has no loop opener before it.",
        {101, 104, 2, 105, 255, 63, 103}},
       {"begin,setflashloop,s06,loop,end", &Engine::StartEraseAll,
-       "Instruction 4 of the erase all algorithm, 'loop',",
+       "Instruction 4 of the Erase All algorithm, 'loop',",
        " closes a loop whose body moves no FLASH or EEPROM address, so the loop would never end.",
        {101, 100, 104, 6, 103}},
       {"begin,szz,end", &Engine::StartVerify,
-       "Instruction 2 of the verify algorithm, 'szz',", " has a command code that is not two hexadecimal digits.",
+       "Instruction 2 of the Verify algorithm, 'szz',", " has a command code that is not two hexadecimal digits.",
        {101, 103}},
       {"begin,s0g-flash,end", &Engine::StartProgramAll,
-       "Instruction 2 of the program all algorithm, 's0g-flash',",
+       "Instruction 2 of the Program All algorithm, 's0g-flash',",
        " has a command code that is not two hexadecimal digits.", {101, 103}},
       {"begin,flash=s0,end", &Engine::StartReadAll,
-       "Instruction 2 of the read all algorithm, 'flash=s0',",
+       "Instruction 2 of the Read All algorithm, 'flash=s0',",
        " has a command code that is not two hexadecimal digits.", {101, 103}},
       {"begin,temp=s,checkflash,end", &Engine::StartBlankCheck,
-       "Instruction 2 of the blank check algorithm, 'temp=s',",
+       "Instruction 2 of the Blank Check algorithm, 'temp=s',",
        " has a command code that is not two hexadecimal digits.", {101, 103}},
       {"begin,s00-3ffg,end", &Engine::StartProgramAll,
-       "Instruction 2 of the program all algorithm, 's00-3ffg',",
+       "Instruction 2 of the Program All algorithm, 's00-3ffg',",
        " has a data word that is not four hexadecimal digits.", {101, 103}},
       {"begin,s00-config1,end", &Engine::StartProgramAll,
-       "Instruction 2 of the program all algorithm, 's00-config1',",
+       "Instruction 2 of the Program All algorithm, 's00-config1',",
        " would send the value -1, which is not a 16-bit word.", {101, 103}},
       {"begin,eeprom=s05,end", &Engine::StartReadAll,
-       "Instruction 2 of the read all algorithm, 'eeprom=s05',",
+       "Instruction 2 of the Read All algorithm, 'eeprom=s05',",
        " addresses EEPROM byte 0, outside the 0 bytes of the model.", {101, 103}},
       {"begin,w-5,end", &Engine::StartEraseAll,
-       "Instruction 2 of the erase all algorithm, 'w-5',", " asks for a negative wait of -5 ms.", {101, 103}},
+       "Instruction 2 of the Erase All algorithm, 'w-5',", " asks for a negative wait of -5 ms.", {101, 103}},
       {"begin,calcflashpage,end", &Engine::StartProgramAll,
-       "Instruction 2 of the program all algorithm, 'calcflashpage',",
+       "Instruction 2 of the Program All algorithm, 'calcflashpage',",
        " needs a page size of at least 1, but the model's page size is 0.", {101, 103}},
       {"begin,setflashloop,s02-flash,ifpage,endifpage,loop,end", &Engine::StartProgramAll,
-       "Instruction 4 of the program all algorithm, 'ifpage',",
+       "Instruction 4 of the Program All algorithm, 'ifpage',",
        " needs a page size of at least 1, but the model's page size is 0.", {101, 100, 104, 2, 105, 255, 63, 103}},
   };
   for (const MalformedCase& c : cases) {
@@ -263,10 +263,10 @@ TEST_F(EngineTest, MalformedScriptsAreAbandonedWithAMessage) {
     EXPECT_FALSE(host.ended);
     EXPECT_EQ(engine.state().operationName, "");
     ASSERT_EQ(host.messages.size(), 1u);
-    const std::string title = std::string(c.what).find("program all") != std::string::npos ? "Program all"
-                              : std::string(c.what).find("read all") != std::string::npos ? "Read all"
-                              : std::string(c.what).find("erase all") != std::string::npos ? "Erase all"
-                              : std::string(c.what).find("blank check") != std::string::npos ? "Blank check"
+    const std::string title = std::string(c.what).find("Program All") != std::string::npos ? "Program All"
+                              : std::string(c.what).find("Read All") != std::string::npos ? "Read All"
+                              : std::string(c.what).find("Erase All") != std::string::npos ? "Erase All"
+                              : std::string(c.what).find("Blank Check") != std::string::npos ? "Blank Check"
                                                                                               : "Verify";
     EXPECT_EQ(host.messages[0].text, std::string(c.what) + c.problem + "\r\n" + title +
                                          " aborted; the programmer voltages were switched off.");
@@ -291,21 +291,54 @@ TEST_F(EngineTest, LoopBeyondTheFlashArrayStopsAtItsEnd) {
   EXPECT_EQ(Bytes(wire.end() - 2, wire.end()), (Bytes{100, 103}));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text,
-            "Instruction 4 of the program all algorithm, 's02-flash', addresses FLASH word 10, outside the 10 words of "
-            "the model.\r\nProgram all aborted; the programmer voltages were switched off.");
+            "Instruction 4 of the Program All algorithm, 's02-flash', addresses FLASH word 10, outside the 10 words of "
+            "the model.\r\nProgram All aborted; the programmer voltages were switched off.");
   EXPECT_FALSE(host.locked);
 }
 
-TEST_F(EngineTest, UnknownVoltageSequenceAbandonsAtBegin) {
+TEST_F(EngineTest, UnknownVoltageSequenceSendsNothingAndNamesTheModel) {
   useScript("begin,end");
+  model.name = "PIC16F1847";
   model.voltageSequence = kVoltageUnset;
   engine.StartProgramAll();
-  EXPECT_EQ(link.take(), (Bytes{103}));
+  EXPECT_EQ(link.take(), Bytes{});
   EXPECT_FALSE(engine.running());
   EXPECT_EQ(engine.state().operationName, "");
   EXPECT_FALSE(host.locked);
+  EXPECT_EQ(host.status, "Program All aborted: error in the algorithm.");
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text.substr(0, 56), "Instruction 1 of the program all algorithm, 'begin', can");
+  EXPECT_EQ(host.messages[0].text,
+            "The model PIC16F1847 has no valid voltage sequence: its 'voltageseq:' must be vddvpp or vppvdd.\r\n"
+            "Program All aborted; the programmer voltages were not switched on.");
+  EXPECT_EQ(host.messages[0].kind, kMessageError);
+}
+
+TEST_F(EngineTest, AbandonedRunRedrawsTheGrids) {
+  // Timeout, dead port and a script fault each leave the buffer as the grids must show it.
+  struct Case {
+    const char* script;
+    std::function<void()> abandon;
+  };
+  const Case cases[] = {
+      {"begin,setflashloop,flash=s04,loop,end", [&] { engine.OnReplyTimeout(); }},
+      {"begin,setflashloop,flash=s04,loop,end", [&] { engine.OnLinkFailure(); }},
+      {"begin,setflashloop,flash=s04,s0g-flash,loop,end", [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    port.PortReady = true;
+    useScript(c.script);
+    words = {0x0111, 0x0222};
+    link.take();  // the previous case's power-off
+    engine.StartReadAll();
+    const int redrawsBefore = host.redraws;  // the emptied buffer, drawn at the start
+    answerUntilDone(6);
+    c.abandon();
+    ASSERT_FALSE(engine.running());
+    EXPECT_EQ(buffer.flash[0], 0x0111);
+    EXPECT_GT(host.redraws, redrawsBefore);
+    EXPECT_FALSE(host.locked);
+  }
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(ProgrammerPortTest, SilentPeerEndsTheRunByTheReplyTimeout) {
   EXPECT_TRUE(runUntil([&] { return peer.receivedCount >= 7; }, 2000));
   peer.stop();
   EXPECT_EQ(peer.received, (Bytes{101, 104, 2, 105, 255, 63, 103}));
-  EXPECT_EQ(host.status, "The programmer on serial port COM7 did not answer. Program all aborted.");
+  EXPECT_EQ(host.status, "The programmer on serial port COM7 did not answer. Program All aborted.");
   EXPECT_FALSE(host.locked);
   EXPECT_TRUE(link.isOpen());
   EXPECT_TRUE(port.PortReady);
@@ -328,7 +328,7 @@ TEST_F(ProgrammerPortTest, VanishingPeerEndsTheRunAndTheCpuStaysQuiet) {
   ScriptedPeer peer(pty, 5, true);
   engine.StartProgramAll();
   ASSERT_TRUE(waitUntilIdle(kReplyTimeoutMs - 500));  // the port error, not the timer, ends it
-  EXPECT_EQ(host.status, "Serial port COM7 error! Program all aborted.");
+  EXPECT_EQ(host.status, "Serial port COM7 error! Program All aborted.");
   EXPECT_FALSE(host.locked);
   EXPECT_FALSE(port.PortReady);
   EXPECT_FALSE(link.isOpen());
