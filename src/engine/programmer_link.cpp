@@ -52,8 +52,16 @@ void Engine::OnReceive(std::span<const std::uint8_t> bytes) {
 }
 
 void Engine::ToggleVppTest() {
+  if (ended_) return;
   // During a run the switch would pause it for good; it waits until the run is over.
-  if (running_ || ended_) return;
+  if (running_) {
+    host_.setStatus("Test Vpp ignored: " + operationTitle() + " is under way.");
+    return;
+  }
+  if (!state_.vppTestOn && !port_.PortReady) {
+    host_.setStatus("Serial port COM" + std::to_string(port_.PortNumber) + " is not open!");
+    return;
+  }
   if (!state_.vppTestOn) {
     state_.vppTestOn = true;
     host_.disable();

@@ -82,5 +82,18 @@ TEST_F(ApplicationTest, ClosedPortRefusesEveryOperation) {
   EXPECT_EQ(app.state.buffer.flash[3], 0x0123);  // Read All did not erase it
 }
 
+TEST_F(ApplicationTest, TestVppOnAClosedPortSaysSoAndLocksNothing) {
+  settings.numbers["Serial Port Number"] = 5;
+  Application app(settings, Devices(), "/opt/halvren/");
+  app.start();
+  QTest::mouseClick(child(app, "label_vpp"), Qt::LeftButton);
+  EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port COM5 is not open!");
+  EXPECT_FALSE(app.form.locked());
+  EXPECT_FALSE(app.engine->state().vppTestOn);
+  // The operations still say what they always said.
+  QTest::mouseClick(child(app, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port 5 error!");
+}
+
 }  // namespace
 }  // namespace halvren

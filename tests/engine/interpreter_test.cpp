@@ -207,11 +207,38 @@ TEST_F(EngineTest, TestVppDoesNothingWhileARunIsUnderWay) {
   engine.ToggleVppTest();
   EXPECT_FALSE(engine.state().vppTestOn);
   EXPECT_EQ(link.take(), Bytes{});
+  EXPECT_EQ(host.status, "Test Vpp ignored: Erase All is under way.");
+  EXPECT_TRUE(host.locked);
   receive(engine, {0});
   EXPECT_EQ(link.take(), (Bytes{103}));
   receive(engine, {0});
   EXPECT_EQ(host.status, "Chip erased. 0.00 seconds elapsed...");
   EXPECT_FALSE(host.locked);
+}
+
+TEST_F(EngineTest, TestVppOnAClosedPortSendsNothingAndLocksNothing) {
+  port.PortReady = false;
+  engine.ToggleVppTest();
+  EXPECT_EQ(link.take(), Bytes{});
+  EXPECT_FALSE(engine.state().vppTestOn);
+  EXPECT_FALSE(host.locked);
+  EXPECT_EQ(host.lockCount, 0);
+  EXPECT_EQ(host.status, "Serial port COM3 is not open!");
+  // With the port back, the switch works again.
+  port.PortReady = true;
+  engine.ToggleVppTest();
+  EXPECT_EQ(link.take(), (Bytes{101}));
+  EXPECT_TRUE(engine.state().vppTestOn);
+}
+
+TEST_F(EngineTest, TestVppSwitchedOnBeforeThePortFailedStillSwitchesOff) {
+  engine.ToggleVppTest();
+  link.take();
+  port.PortReady = false;
+  engine.ToggleVppTest();
+  EXPECT_FALSE(engine.state().vppTestOn);
+  EXPECT_FALSE(host.locked);
+  EXPECT_EQ(host.status, "Vpp and Vdd voltages turned OFF!");
 }
 
 TEST_F(EngineTest, ResetToIdleClearsTheRunAndTheSwitch) {
