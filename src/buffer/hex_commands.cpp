@@ -1,6 +1,7 @@
 #include "buffer/hex_commands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "buffer/hex_reader.h"
 #include "buffer/hex_writer.h"
@@ -25,6 +26,16 @@ void rememberFolder(const std::string& folder, SettingsStore& settings, std::str
 bool isRegularFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string overwriteQuestion(const std::string& path) {
+  // A read-only file is replaced all the same (a new file takes its place); the user
+  // decides knowing it.
+  struct stat info {};
+  const bool noWriteBits = ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (noWriteBits || ::access(path.c_str(), W_OK) != 0)
+    return "The file " + path + " is read-only.\r\nDo you want to overwrite it?";
+  return "Do you want to overwrite file " + path + "?";
 }
 
 bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -98,7 +109,7 @@ void SaveBufferAsCommand(UiHost& ui, SettingsStore& settings, const MemoryBuffer
   std::string folder, name;
   splitChosenPath(path, folder, name);
   rememberFolder(folder, settings, lastPath);
-  if (isRegularFile(path) && ui.ShowMessage("Do you want to overwrite file " + path + "?", kMessageQuestion) != kAnswerYes)
+  if (isRegularFile(path) && ui.ShowMessage(overwriteQuestion(path), kMessageQuestion) != kAnswerYes)
     return;
   ui.disable();
   // The old file is replaced only by a complete new one, and the label names the file

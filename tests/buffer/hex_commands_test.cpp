@@ -1,6 +1,7 @@
 #include "buffer/hex_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -186,6 +187,24 @@ TEST(HexCommands, SaveWritesTheBufferAndNamesTheFile) {
   EXPECT_EQ(w.settings.texts["Last Path"], folder.folder());
   EXPECT_EQ(w.ui.lockCount, 1);
   EXPECT_FALSE(w.ui.locked);
+}
+
+TEST(HexCommands, SaveSaysAFileIsReadOnlyAndStillReplacesItOnYes) {
+  test::TempFolder folder;
+  const std::string path = folder.file("locked.hex");
+  test::writeFile(path, ":00000001FF\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+  Window w;
+  w.buffer.flash[0] = 0;
+  w.ui.nextSavePath = path;
+  w.ui.messageAnswers = {kAnswerYes};
+  w.save();
+  ASSERT_EQ(w.ui.messages.size(), 1u);
+  EXPECT_EQ(w.ui.messages[0].text, "The file " + path + " is read-only.\r\nDo you want to overwrite it?");
+  EXPECT_EQ(w.ui.messages[0].kind, kMessageQuestion);
+  EXPECT_EQ(test::readFile(path), hexFileText(w.buffer));
+  EXPECT_EQ(w.ui.status, "HEX file saved.");
 }
 
 TEST(HexCommands, SaveAsksBeforeReplacingAFile) {
