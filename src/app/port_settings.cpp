@@ -26,8 +26,9 @@ std::string plainDecimal(double value) {
 }  // namespace
 
 std::string ComDevicePath(SettingsStore& settings, std::int32_t comNumber) {
-  // An empty setting means no mapping of this user's own.
-  std::string mapped = settings.ReadTextSetting(PortMappingSettingName(comNumber), "");
+  // A missing or empty setting means no mapping of this user's own; nothing is written
+  // for it, so the settings file holds only the mappings someone made.
+  std::string mapped = settings.ReadOptionalTextSetting(PortMappingSettingName(comNumber));
   if (!mapped.empty()) return mapped;
   return DefaultDevicePath(comNumber);
 }

@@ -15,6 +15,9 @@ class SettingsStore {
   // Returns the stored number; when it cannot be read (missing, not a number) stores
   // the default and returns it.
   virtual std::int32_t ReadNumberSetting(const std::string& name, std::int32_t defaultValue) = 0;
+  // Returns the stored text, or empty text when it cannot be read; stores nothing (for
+  // optional settings that have no default worth writing down).
+  virtual std::string ReadOptionalTextSetting(const std::string& name) = 0;
   virtual void WriteTextSetting(const std::string& name, const std::string& text) = 0;
   virtual void WriteNumberSetting(const std::string& name, std::int32_t value) = 0;
 };

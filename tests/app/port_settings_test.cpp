@@ -79,6 +79,7 @@ TEST(ScanPorts, ListsOpenablePortsInOrder) {
 TEST(ComDevicePath, MappingSettingOrDefault) {
   FakeSettingsStore settings;
   EXPECT_EQ(ComDevicePath(settings, 5), DefaultDevicePath(5));
+  EXPECT_TRUE(settings.texts.empty());  // a missing mapping is not written down
   settings.texts["COM5 Device"] = "/dev/serial/by-id/x";
   EXPECT_EQ(ComDevicePath(settings, 5), "/dev/serial/by-id/x");
 }

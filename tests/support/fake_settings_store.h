@@ -15,6 +15,10 @@ class FakeSettingsStore : public SettingsStore {
     texts[name] = defaultText;
     return defaultText;
   }
+  std::string ReadOptionalTextSetting(const std::string& name) override {
+    const auto it = texts.find(name);
+    return it != texts.end() && it->second.size() <= 254 ? it->second : std::string();
+  }
   std::int32_t ReadNumberSetting(const std::string& name, std::int32_t defaultValue) override {
     const auto it = numbers.find(name);
     if (it != numbers.end()) return it->second;

@@ -10,8 +10,8 @@ void PortAttachment::attach(int comNumber, const std::string& devicePath) {
   QtSettingsStore store;
   store.EnsureSettingsKey();
   const std::string name = PortMappingSettingName(comNumber);
-  // A missing setting reads as the empty default: no mapping.
-  previous_ = store.ReadTextSetting(name, "");
+  // A missing setting reads as empty: no mapping.
+  previous_ = store.ReadOptionalTextSetting(name);
   store.WriteTextSetting(name, devicePath);
   comNumber_ = comNumber;
 }

@@ -78,6 +78,11 @@ std::string QtSettingsStore::ReadTextSetting(const std::string& name, const std:
   return defaultText;
 }
 
+std::string QtSettingsStore::ReadOptionalTextSetting(const std::string& name) {
+  const QVariant value = openStore()->value(textKey(name));
+  return readableText(value) ? value.toString().toStdString() : std::string();
+}
+
 std::int32_t QtSettingsStore::ReadNumberSetting(const std::string& name, std::int32_t defaultValue) {
   const std::unique_ptr<QSettings> settings = openStore();
   std::int32_t number = 0;

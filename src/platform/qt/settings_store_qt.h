@@ -47,6 +47,7 @@ class QtSettingsStore : public SettingsStore {
 
   std::string ReadTextSetting(const std::string& name, const std::string& defaultText) override;
   std::int32_t ReadNumberSetting(const std::string& name, std::int32_t defaultValue) override;
+  std::string ReadOptionalTextSetting(const std::string& name) override;
   void WriteTextSetting(const std::string& name, const std::string& text) override;
   void WriteNumberSetting(const std::string& name, std::int32_t value) override;
 

@@ -91,6 +91,19 @@ TEST_F(QtSettingsStoreTest, FirstRunStoresEveryDefaultAskedFor) {
   EXPECT_FALSE(valueOnDisk("Serial Port Number").isValid());
 }
 
+TEST_F(QtSettingsStoreTest, OptionalTextIsReadWithoutWritingAnything) {
+  store.EnsureSettingsKey();
+  for (int n = 1; n <= 16; ++n) EXPECT_EQ(store.ReadOptionalTextSetting("COM" + std::to_string(n) + " Device"), "");
+  EXPECT_EQ(storeFileBytes(), QByteArray());
+  store.WriteTextSetting("COM7 Device", "/dev/pts/3");
+  const QByteArray written = storeFileBytes();
+  EXPECT_EQ(store.ReadOptionalTextSetting("COM7 Device"), "/dev/pts/3");
+  store.WriteNumberSetting("COM8 Device", 5);  // a number is no device path
+  EXPECT_EQ(store.ReadOptionalTextSetting("COM8 Device"), "");
+  EXPECT_FALSE(valueOnDisk("COM8 Device").isValid());
+  EXPECT_TRUE(written.contains("COM7%20Device=/dev/pts/3"));
+}
+
 TEST_F(QtSettingsStoreTest, MissingConfigurationFolderIsCreated) {
   const QString folder = home_.filePath(QStringLiteral("not/there/yet"));
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
