@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/file_filter.h"
 #include "app/port_settings.h"
@@ -17,6 +19,7 @@
 #include "devices/active_model.h"
 #include "devices/qt/model_dialog.h"
 #include "ui/about_box.h"
+#include "ui/dialog_fonts.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 #include "ui/twips.h"
@@ -50,8 +53,8 @@ constexpr Placement kPlacements[] = {
     {"tabla_flash", 0, 120, 1920, 5835, 1755},
     {"scrl1", 0, 5955, 1920, 255, 1755},
     {"Label4", 0, 120, 3795, 3870, 255},
-    {"tabla_eeprom", 0, 120, 4050, 3615, 1755},
-    {"scrl2", 0, 3735, 4050, 255, 1755},
+    {"tabla_eeprom", 0, 120, 4050, 3675, 1755},  // 30 characters and the margins
+    {"scrl2", 0, 3795, 4050, 255, 1755},
     {"lfix", 0, 4110, 4050, 2100, 255},
     {"label_conf", 0, 4110, 4305, 2100, 300},
     {"lfix", 1, 4110, 4725, 2100, 255},
@@ -79,11 +82,43 @@ QLabel* makeField(QWidget* parent, const char* name) {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+// The text as it fits the field's width. A path loses the middle of its folders, so its
+// file name stays whole; other text loses its end.
+QString fittedText(const QLabel* field, const QString& text, bool isPath) {
+  const QFontMetrics metrics(field->font());
+  const int width = field->contentsRect().width() - 2 * std::max(field->indent(), 0);
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+  if (!isPath || slash < 0) return metrics.elidedText(text, Qt::ElideRight, width);
+  const QString ellipsis(QChar(0x2026));
+  const QString name = text.mid(slash);
+  const QString folder = text.left(slash);
+  const int folderWidth = width - metrics.horizontalAdvance(ellipsis + name);
+  if (folderWidth < 0) return metrics.elidedText(text, Qt::ElideMiddle, width);
+  // Half the room for the folder's start, the rest for its end.
+  qsizetype head = 0, tail = 0;
+  while (head < folder.size() &&
+         metrics.horizontalAdvance(folder.left(head + 1)) <= folderWidth / 2)
+    ++head;
+  while (tail < folder.size() - head &&
+         metrics.horizontalAdvance(folder.left(head) + folder.right(tail + 1)) <= folderWidth)
+    ++tail;
+  return folder.left(head) + ellipsis + folder.right(tail) + name;
+}
+
+// Shows `text` in the field, shortened to fit; the whole text is then the tooltip.
+void showFitted(QLabel* field, const QString& text, bool isPath, const QString& normalTip) {
+  const QString shown = fittedText(field, text, isPath);
+  field->setText(shown);
+  field->setToolTip(shown == text ? normalTip : text);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kAppTitle));
+  setFont(windowFont());
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   setCentralWidget(client);
@@ -187,7 +222,7 @@ void MainWindow::placeControls(QWidget* client) {
 
 bool MainWindow::locked() const { return !operationButtons[0]->isEnabled(); }
 
-void MainWindow::setStatus(const std::string& text) { statusLine->setText(qs(text)); }
+void MainWindow::setStatus(const std::string& text) { showFitted(statusLine, qs(text), false, QString()); }
 
 void MainWindow::yieldToEventLoop() { QCoreApplication::processEvents(); }
 
@@ -216,7 +251,9 @@ void MainWindow::updatedisplay() {
   view_->redraw();
 }
 
-void MainWindow::setLoadedFileLabel(const std::string& text) { loadedFileField->setText(qs(text)); }
+void MainWindow::setLoadedFileLabel(const std::string& text) {
+  showFitted(loadedFileField, qs(text), true, QStringLiteral("Click to open HEX file!"));
+}
 
 std::string MainWindow::chooseFileToOpen(const std::string& title, const std::string& filter,
                                     const std::string& initialFolder) {
@@ -225,10 +262,16 @@ std::string MainWindow::chooseFileToOpen(const std::string& title, const std::st
 
 std::string MainWindow::chooseFileToSave(const std::string& title, const std::string& filter,
                                     const std::string& initialFolder) {
+  QString selectedFilter;
   // The overwrite question is the command's own.
-  return QFileDialog::getSaveFileName(this, qs(title), qs(initialFolder), QtFileFilter(filter), nullptr,
-                                      QFileDialog::DontConfirmOverwrite)
-      .toStdString();
+  QString path = QFileDialog::getSaveFileName(this, qs(title), qs(initialFolder), QtFileFilter(filter),
+                                              &selectedFilter, QFileDialog::DontConfirmOverwrite);
+  // A name without extension saved under the HEX filter would be hidden by that same
+  // filter in the Open dialog.
+  if (!path.isEmpty() && selectedFilter.contains(QStringLiteral("*.hex")) &&
+      !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+    path += QStringLiteral(".hex");
+  return path.toStdString();
 }
 
 void MainWindow::endApplication() {

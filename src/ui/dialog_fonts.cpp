@@ -18,5 +18,6 @@ QFont sansFont(double points) {
 
 QFont dialogTextFont() { return sansFont(9.0); }
 QFont dialogButtonFont() { return sansFont(8.25); }
+QFont windowFont() { return sansFont(8.25); }
 
 }  // namespace halvren

@@ -1,5 +1,10 @@
 // MainWindow: its controls, menus, lock and window-host duties.
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +15,8 @@
 
 #include "app/file_filter.h"
 #include "app/window_fixture.h"
+#include "buffer/hex_commands.h"
+#include "support/qt/modal_driver.h"
 #include "ui/twips.h"
 
 namespace halvren {
@@ -32,7 +39,7 @@ TEST_F(MainWindowTest, ControlsStandTopToBottomAtTheirSizes) {
   }
   const auto px = [this](int twips) { return twipsToPixels(twips, &form); };
   EXPECT_EQ(child("tabla_flash")->size(), QSize(px(5835), px(1755)));
-  EXPECT_EQ(child("tabla_eeprom")->size(), QSize(px(3615), px(1755)));
+  EXPECT_EQ(child("tabla_eeprom")->size(), QSize(px(3675), px(1755)));
   EXPECT_EQ(child("scrl1")->size(), QSize(px(255), px(1755)));
   EXPECT_EQ(child("scrl1")->x(), child("tabla_flash")->geometry().right() + 1);
   // The configuration words stand right of the EEPROM grid, each below its caption.
@@ -111,6 +118,86 @@ TEST_F(MainWindowTest, ClearBufferFromTheMenuEmptiesLabelAndStatus) {
   EXPECT_EQ(child<QLabel>("label_hex")->text(), "");
   EXPECT_EQ(child<QLabel>("label_status")->text(), "");
   EXPECT_FALSE(form.locked());
+}
+
+TEST_F(MainWindowTest, WindowTextsUseAFaceWithTheOriginalsMetrics) {
+  EXPECT_EQ(QFontInfo(child<QLabel>("label_status")->font()).family(), "Liberation Sans");
+  EXPECT_EQ(QFontInfo(child<QPushButton>("Command1")->font()).family(), "Liberation Sans");
+  // Texts the fields were sized for show whole (the first is cut in DejaVu Sans).
+  const char* statuses[] = {"Operation completed. Total 8192 (8K) program words loaded.",
+                            "Serial port COM16 error! Program All aborted."};
+  for (const char* status : statuses) {
+    form.setStatus(status);
+    EXPECT_EQ(child<QLabel>("label_status")->text(), status);
+    EXPECT_EQ(child<QLabel>("label_status")->toolTip(), "");
+  }
+}
+
+TEST_F(MainWindowTest, LongTextsAreShortenedToTheirFieldWithTheWholeTextAsTooltip) {
+  auto* field = child<QLabel>("label_hex");
+  auto* status = child<QLabel>("label_status");
+  const auto fits = [](const QLabel* label) {
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width();
+  };
+  const std::string path =
+      shortPath("/home/someone/work/customer-boards/2026/controller-rev-c/firmware/release/production/"
+                "blink_16f1827_release.hex");
+  form.setLoadedFileLabel(path);
+  EXPECT_NE(field->text().toStdString(), path);
+  EXPECT_TRUE(field->text().endsWith("/production/blink_16f1827_release.hex")) << field->text().toStdString();
+  EXPECT_TRUE(field->text().contains(QChar(0x2026)));
+  EXPECT_TRUE(fits(field));
+  EXPECT_EQ(field->toolTip().toStdString(), path);
+  form.setLoadedFileLabel("/tmp/a.hex");
+  EXPECT_EQ(field->text(), "/tmp/a.hex");
+  EXPECT_EQ(field->toolTip(), "Click to open HEX file!");
+
+  const std::string longStatus =
+      "Serial port COM16 error! The programmer voltages could not be switched off. Program All aborted.";
+  form.setStatus(longStatus);
+  EXPECT_TRUE(status->text().startsWith("Serial port COM16 error!"));
+  EXPECT_TRUE(status->text().endsWith(QChar(0x2026)));
+  EXPECT_TRUE(fits(status));
+  EXPECT_EQ(status->toolTip().toStdString(), longStatus);
+  form.setStatus("HEX file saved.");
+  EXPECT_EQ(status->toolTip(), "");
+
+  // For a look at the window: HALVREN_SCREENSHOT_DIR names a folder for its picture.
+  const QString folder = qEnvironmentVariable("HALVREN_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    form.setLoadedFileLabel(path);
+    form.setStatus("Operation completed. Total 8192 (8K) program words loaded.");
+    rightClick(view.eepromGrid, 720, 0);  // the cell editor over the first EEPROM row
+    QTest::keyClicks(view.cellEditor, "A5");
+    form.grab().save(folder + QStringLiteral("/main_window_%1dpi.png").arg(qRound(form.logicalDpiY() * form.devicePixelRatioF())));
+  }
+}
+
+TEST_F(MainWindowTest, SaveUnderTheHexFilterAddsHexToANameWithoutExtension) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  state.lastPath = folder.path().toStdString() + "/";
+  const struct {
+    const char* typed;
+    int filter;  // 0 the HEX files, 1 all files
+    const char* saved;
+  } cases[] = {{"plain", 0, "plain.hex"}, {"other", 1, "other"}, {"notes.txt", 0, "notes.txt"}};
+  for (const auto& c : cases) {
+    test::whenModalOpens([&](QDialog* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectNameFilter(dialog->nameFilters().at(c.filter));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(folder.filePath(QString::fromLatin1(c.typed)));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    form.findChild<QAction*>(QStringLiteral("menusave"))->trigger();
+    EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromLatin1(c.saved)))) << c.typed;
+    EXPECT_EQ(child<QLabel>("label_status")->text(), "HEX file saved.") << c.typed;
+  }
+  EXPECT_FALSE(QFile::exists(folder.filePath("plain")));
+  EXPECT_FALSE(QFile::exists(folder.filePath("other.hex")));
 }
 
 TEST(QtFileFilter, PipeSeparatedPairsBecomeQtFilters) {

@@ -60,9 +60,11 @@ class WindowTest : public ::testing::Test {
     form.ClearBuffer();
   }
 
-  // Right click at (x, y) twips of a grid, through real mouse events (96 DPI here).
-  void rightClick(QWidget* grid, int xTwips, int yTwips) {
-    QTest::mouseClick(grid, Qt::RightButton, {}, QPoint(xTwips / 15, yTwips / 15));
+  // Right click at (x, y) twips of a grid's text raster, through real mouse events (96
+  // DPI here).
+  void rightClick(MemoryGrid* grid, int xTwips, int yTwips) {
+    const int margin = grid->marginPixels();
+    QTest::mouseClick(grid, Qt::RightButton, {}, QPoint(xTwips / 15 + margin, yTwips / 15 + margin));
   }
   // Types into the cell editor and ends with Enter or Esc.
   void type(const QString& text, Qt::Key finish) {

@@ -1,6 +1,7 @@
 #include "buffer/qt/buffer_view.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,8 @@ BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
   cellEditor->setObjectName(QStringLiteral("unosbox"));
   cellEditor->setFont(MemoryGrid::gridFont());
   cellEditor->setAlignment(Qt::AlignCenter);
+  cellEditor->setTextMargins(0, 0, 0, 0);
+  cellEditor->setContentsMargins(0, 0, 0, 0);
   cellEditor->hide();
   cellEditor->installEventFilter(this);
 
@@ -182,12 +185,14 @@ void BufferView::gridRightReleased(EditTarget target, int xTwips, int yTwips) {
   const std::int32_t size = target == kEditFlash ? buffer_.flashSize : buffer_.eepromSize;
   if (address > static_cast<std::int64_t>(size) - 1) return;
 
-  const int left = grid->x() + grid->toPixels(grid->addressColumnTwips() + hit.column * grid->cellWidthTwips());
-  const int top = grid->y() + grid->toPixels(hit.row * MemoryGrid::kRowHeightTwips);
-  const int height = cellEditor->sizeHint().height();
-  // Centred on the clicked row, which is lower than a text field.
-  cellEditor->setGeometry(left, top + (grid->toPixels(MemoryGrid::kRowHeightTwips) - height) / 2,
-                       grid->toPixels(grid->cellWidthTwips()), height);
+  const int margin = grid->marginPixels();
+  const int left = grid->x() + margin + grid->toPixels(grid->addressColumnTwips() + hit.column * grid->cellWidthTwips());
+  const int top = grid->y() + margin + grid->toPixels(hit.row * MemoryGrid::kRowHeightTwips);
+  // Exactly over the cell: a framed field would be taller than the row and cover the
+  // row above, or the caption above the first row.
+  cellEditor->setFrame(false);
+  cellEditor->setGeometry(left, top, grid->toPixels(grid->cellWidthTwips()),
+                          grid->toPixels(MemoryGrid::kRowHeightTwips));
   cellEditor->clear();
   cellEditor->setMaxLength(target == kEditFlash ? 4 : 2);
   editTarget = target;
@@ -214,6 +219,7 @@ void BufferView::gridFocused(EditTarget target) {
 
 void BufferView::openConfigEditor(int item) {
   editAddress = item + 1;
+  cellEditor->setFrame(true);
   cellEditor->setGeometry(configLabels[item]->geometry());
   cellEditor->clear();
   cellEditor->setMaxLength(4);
@@ -276,7 +282,9 @@ bool BufferView::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusOut && cellEditor->isVisible() && !closing_) {
-      closeEditor();
+      // Another application (or window) taking over keeps the edit; the focus comes
+      // back to it with the window. A click elsewhere in this window closes it.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) closeEditor();
     }
     return false;
   }

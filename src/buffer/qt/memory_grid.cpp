@@ -62,6 +62,8 @@ void MemoryGrid::paintEvent(QPaintEvent*) {
   const int rowHeight = toPixels(kRowHeightTwips);
   // Centre each glyph in its raster cell.
   const int baselineOffset = (rowHeight + metrics.ascent() - metrics.descent()) / 2;
+  const int margin = marginPixels();
+  painter.translate(margin, margin);
   for (int r = 0; r < rows_.size() && r < kRows; ++r) {
     const QString& line = rows_[r];
     const int baseline = r * rowHeight + baselineOffset + 1;
@@ -76,7 +78,7 @@ void MemoryGrid::paintEvent(QPaintEvent*) {
 
 void MemoryGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = event->position().toPoint() - QPoint(marginPixels(), marginPixels());
     emit rightReleased(toTwips(p.x()), toTwips(p.y()));
   }
   QWidget::mouseReleaseEvent(event);

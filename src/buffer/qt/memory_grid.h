@@ -23,6 +23,8 @@ class MemoryGrid : public QWidget {
   static constexpr int kRows = 8;
   static constexpr int kCharWidthTwips = 120;   // 8 pixels at 96 DPI
   static constexpr int kRowHeightTwips = 195;   // 13 pixels at 96 DPI
+  // Room between the frame and the text on every side: the frame line and a gap.
+  static constexpr int kMarginTwips = 30;       // 2 pixels at 96 DPI
 
   // addressChars / cellChars: 8 / 5 for FLASH, 6 / 3 for EEPROM.
   MemoryGrid(int addressChars, int cellChars, QWidget* parent = nullptr);
@@ -34,7 +36,10 @@ class MemoryGrid : public QWidget {
   int addressColumnTwips() const { return addressChars_ * kCharWidthTwips; }
   int cellWidthTwips() const { return cellChars_ * kCharWidthTwips; }
 
-  // The cell at (x, y) twips from the grid's top left corner; invalid outside the 8 x 8
+  // Where the text raster starts, in pixels from the grid's top left corner.
+  int marginPixels() const { return toPixels(kMarginTwips); }
+
+  // The cell at (x, y) twips from the raster's top left corner; invalid outside the 8 x 8
   // cells (the address column included).
   GridHit hitTest(int xTwips, int yTwips) const;
 
@@ -46,7 +51,7 @@ class MemoryGrid : public QWidget {
   static QFont gridFont();
 
  signals:
-  // Right mouse button released over the grid, position in twips.
+  // Right mouse button released over the grid, position in twips from the raster's corner.
   void rightReleased(int xTwips, int yTwips);
   // The pointer moved over the grid.
   void hovered();

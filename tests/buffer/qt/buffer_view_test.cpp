@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
+#include <cmath>
 
 #include "app/window_fixture.h"
 #include "buffer/qt/buffer_view.h"
@@ -148,7 +151,7 @@ TEST_F(BufferViewTest, RightClickOpensTheEditorOnlyOverACell) {
   rightClick(view.flashGrid, 960, 0);
   ASSERT_TRUE(view.cellEditor->isVisible());
   EXPECT_TRUE(view.cellEditor->hasFocus());
-  EXPECT_EQ(view.cellEditor->x(), view.flashGrid->x() + 64);
+  EXPECT_EQ(view.cellEditor->x(), view.flashGrid->x() + 2 + 64);
   EXPECT_EQ(view.cellEditor->width(), 40);
   EXPECT_EQ(view.cellEditor->maxLength(), 4);
   EXPECT_EQ(view.editTarget, BufferView::kEditFlash);
@@ -187,6 +190,72 @@ TEST_F(BufferViewTest, InvalidTextEscAndFocusLossStoreNothing) {
   QApplication::processEvents();
   EXPECT_FALSE(view.cellEditor->isVisible());
   EXPECT_EQ(state.buffer.flash[0], 0x3FFF);
+}
+
+TEST_F(BufferViewTest, EditorCoversExactlyTheCellItEdits) {
+  const struct {
+    MemoryGrid* grid;
+    int row, column, cellTwips, addressTwips;
+  } cases[] = {{view.flashGrid, 0, 0, 600, 960}, {view.flashGrid, 7, 7, 600, 960},
+               {view.eepromGrid, 0, 0, 360, 720}, {view.eepromGrid, 3, 5, 360, 720}};
+  const QRect eepromCaption = child("Label4")->geometry();
+  for (const auto& c : cases) {
+    rightClick(c.grid, c.addressTwips + c.column * c.cellTwips, c.row * 195);
+    ASSERT_TRUE(view.cellEditor->isVisible());
+    const QRect editor = view.cellEditor->geometry();
+    const QRect cell(c.grid->x() + 2 + (c.addressTwips + c.column * c.cellTwips) / 15, c.grid->y() + 2 + c.row * 13,
+                     c.cellTwips / 15, 13);
+    EXPECT_EQ(editor, cell) << c.row << "," << c.column;
+    EXPECT_TRUE(c.grid->geometry().contains(editor)) << c.row << "," << c.column;
+    EXPECT_FALSE(editor.intersects(eepromCaption)) << c.row << "," << c.column;
+    QTest::keyClick(view.cellEditor, Qt::Key_Escape);
+  }
+}
+
+TEST_F(BufferViewTest, SwitchingToAnotherWindowKeepsWhatWasTyped) {
+  rightClick(view.flashGrid, 960, 0);
+  QTest::keyClicks(view.cellEditor, "12");
+  QWidget otherApplication;
+  otherApplication.show();
+  otherApplication.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otherApplication));
+  EXPECT_TRUE(view.cellEditor->isVisible());
+  EXPECT_EQ(view.cellEditor->text(), "12");
+
+  otherApplication.hide();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_TRUE(view.cellEditor->hasFocus());
+  type("3", Qt::Key_Return);
+  EXPECT_EQ(state.buffer.flash[0], 0x0123);
+  EXPECT_FALSE(view.cellEditor->isVisible());
+
+  // A click on the window itself still closes it, storing nothing.
+  rightClick(view.flashGrid, 960, 0);
+  QTest::keyClicks(view.cellEditor, "45");
+  QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(2, form.centralWidget()->height() - 2));
+  QApplication::processEvents();
+  EXPECT_FALSE(view.cellEditor->isVisible());
+  EXPECT_EQ(state.buffer.flash[0], 0x0123);
+}
+
+TEST_F(BufferViewTest, GridTextKeepsClearOfTheFrame) {
+  // Full rows in both grids, the widest text each can show.
+  for (MemoryGrid* grid : {view.flashGrid, view.eepromGrid}) {
+    const QImage image = grid->grab().toImage();
+    ASSERT_FALSE(grid->rows().isEmpty());
+    // The image pixels just inside the one-pixel frame (which a scaled screen widens).
+    const int edge = static_cast<int>(std::ceil(image.devicePixelRatio()));
+    const int inner[] = {edge, image.width() - 2 * edge};
+    for (const int x : inner) {
+      for (int y = edge; y < image.height() - 2 * edge; ++y) {
+        ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << grid->objectName().toStdString() << " x " << x << " y " << y;
+      }
+    }
+    for (int x = edge; x <= image.width() - 2 * edge; ++x) {
+      ASSERT_EQ(image.pixelColor(x, edge), QColor(Qt::white)) << grid->objectName().toStdString() << " x " << x;
+    }
+  }
 }
 
 TEST_F(BufferViewTest, ScrolledGridEditsTheCellShown) {
