@@ -3,6 +3,7 @@
 // every byte going through QSerialPort and a pseudo-terminal.
 #include <QAction>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,46 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
   ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
   EXPECT_TRUE(status().startsWith("Chip verified. ")) << status().toStdString();
+}
+
+TEST(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // Words 0123h and 0456h at the start of the chip's FLASH.
+  const QString image = folder.filePath(QStringLiteral("chip.hex"));
+  {
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(":04000000230156047E\r\n:00000001FF\r\n");
+  }
+  const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
+  // The programmer falls silent in the middle of the read.
+  test::SimProcess sim({"--part", parts.simPart, "--preload", image.toStdString(), "--stop-after", "40"});
+  ASSERT_TRUE(sim.ok());
+  test::FakeSettingsStore settings;
+  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
+  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
+  settings.numbers["Serial Port Number"] = 16;
+  DeviceTable devices;
+  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
+  for (int k = 1; k <= devices.count(); ++k) {
+    if (devices.model(k).name == kModelName) settings.texts["Microcontroller Model"] = std::to_string(k);
+  }
+  Application app(settings, std::move(devices), test::binaryPath(""));
+  app.start();
+  ASSERT_EQ(app.state.model.name, kModelName);
+  const auto status = [&app] { return app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(); };
+
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << status().toStdString();
+  // Longer than the status line: shortened there, whole in its tooltip.
+  EXPECT_EQ(app.form.findChild<QLabel*>(QStringLiteral("label_status"))->toolTip(),
+            "The programmer on serial port COM16 did not answer. Read All aborted.");
+  ASSERT_EQ(app.state.buffer.flash[0], 0x0123);
+  ASSERT_EQ(app.state.buffer.flash[1], 0x0456);
+  // The grid shows the buffer, not what it showed before the read.
+  const BufferView& view = app.form.view();
+  EXPECT_EQ(view.flashGrid->rows().at(0).toStdString(), FlashRowText(app.state.buffer, 0));
 }
 
 }  // namespace
