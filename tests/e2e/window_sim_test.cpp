@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -169,6 +170,41 @@ TEST(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
   // The grid shows the buffer, not what it showed before the read.
   const BufferView& view = app.form.view();
   EXPECT_EQ(view.flashGrid->rows().at(0).toStdString(), FlashRowText(app.state.buffer, 0));
+}
+
+TEST(WindowAgainstSimulator, BeginWithoutAVoltageSequenceNamesTheModelsFault) {
+  const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
+  test::SimProcess sim({"--part", parts.simPart});
+  ASSERT_TRUE(sim.ok());
+  test::FakeSettingsStore settings;
+  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
+  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
+  settings.numbers["Serial Port Number"] = 16;
+  DeviceTable devices;
+  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
+  for (int k = 1; k <= devices.count(); ++k) {
+    if (devices.model(k).name != kModelName) continue;
+    settings.texts["Microcontroller Model"] = std::to_string(k);
+    devices.models[static_cast<std::size_t>(k - 1)].voltageSeqText = "vdd";  // a hand-edited device file
+  }
+  Application app(settings, std::move(devices), test::binaryPath(""));
+  app.start();
+  ASSERT_EQ(app.state.model.name, kModelName);
+
+  QString shown;
+  test::whenModalOpens([&](QDialog* box) {
+    shown = box->findChild<QLabel*>(QStringLiteral("lab_title"))->text() +
+            box->findChild<QTextEdit*>(QStringLiteral("txt_title"))->toPlainText();
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  });
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 10000));
+  EXPECT_TRUE(shown.contains(QStringLiteral("The model %1 has no valid voltage sequence").arg(kModelName)))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Program All aborted; the programmer voltages were not switched on.")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("switched off")) << shown.toStdString();
+  EXPECT_EQ(app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(),
+            "Program All aborted: error in the algorithm.");
 }
 
 }  // namespace
