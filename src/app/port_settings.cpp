@@ -135,7 +135,7 @@ void ChangeProgrammingTime(UiHost& host, ActiveModel& model) {
       host.AskText("Enter new programming time in ms [1-30].", std::to_string(model.programmingTime));
   if (answer.empty()) return;
   const double x = ReadNumberExact(answer);
-  if (x >= 1 && x <= 30) {
+  if (x >= kMinProgrammingTimeMs && x <= kMaxProgrammingTimeMs) {
     model.programmingTime = RoundToInt32(x);
     return;
   }

@@ -2,7 +2,6 @@
 // carried out. The controls always end up unlocked and the voltages switched off where
 // the port still works.
 #include "engine/engine.h"
-#include "platform/ascii_case.h"
 
 namespace halvren {
 
@@ -62,22 +61,32 @@ void Engine::abandon(Pending why) {
   host_.yieldToEventLoop();
 }
 
-void Engine::abandonScript(const std::string& problem) {
+std::string Engine::scriptProblemMessage(const std::string& problem, const std::string& outcome) const {
   const InterpreterState& s = state_;
   const std::int32_t position = s.programCounter;
   const bool inScript = position >= 1 && position <= s.scriptLength;
-  std::string title = operationTitle();
-  const std::string lower = AsciiLower(title.substr(0, 1)) + title.substr(1);
+  static constexpr const char* kAlgorithm[] = {"program all", "read all", "erase all", "blank check", "verify"};
+  const std::string title = operationTitle();
+  const std::string lower = kAlgorithm[static_cast<std::size_t>(script_)];
   const std::string what = inScript ? "Instruction " + std::to_string(position) + " of the " + lower + " algorithm, '" +
                                           s.script[static_cast<std::size_t>(position)] + "',"
                                     : "Position " + std::to_string(position) + " of the " + lower + " algorithm";
-  const std::string message = what + " " + problem + ".\r\n" + title + " aborted; the programmer voltages were switched off.";
+  return what + " " + problem + ".\r\n" + title + " aborted; " + outcome + ".";
+}
+
+void Engine::abandonScript(const std::string& problem) {
+  const std::string message = scriptProblemMessage(problem, "the programmer voltages were switched off");
   stopRun();
   SendPowerOff();
   unlockAfterAbandon();
-  host_.setStatus(title + " aborted: error in the algorithm.");
+  host_.setStatus(operationTitle() + " aborted: error in the algorithm.");
   host_.yieldToEventLoop();
   host_.ShowMessage(message, kMessageError);
+}
+
+void Engine::refuseScript(const std::string& problem) {
+  host_.setStatus(operationTitle() + " aborted: error in the algorithm.");
+  host_.ShowMessage(scriptProblemMessage(problem, "nothing was sent to the programmer"), kMessageError);
 }
 
 }  // namespace halvren
