@@ -249,6 +249,8 @@ int main(int argc, char** argv) {
     QtSettingsStore settings;
     settings.EnsureSettingsKey();
     settings.WriteTextSetting(kModelSetting, std::to_string(modelNumber));
+    // Program All and Verify are timed as separate runs.
+    settings.WriteNumberSetting(kVerifyAfterProgrammingSetting, 0);
 
     // 5. Start-up, in fresh processes, before this one grows.
     std::cerr << "timing start-up...\n";

@@ -1,6 +1,9 @@
 // Fuzz target: any bytes as a HEX file, read into a buffer of every memory size that
 // the shipped device database gives, plus the degenerate sizes a hand-edited one can.
+// Whatever the buffer then holds (also after a refused file, which leaves part of it
+// loaded) must save as a file that reads back accepted and identical.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -10,6 +13,7 @@
 #include <utility>
 
 #include "buffer/hex_reader.h"
+#include "buffer/hex_writer.h"
 #include "buffer/memory_buffer.h"
 #include "devices/active_model.h"
 #include "devices/device_table.h"
@@ -47,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.configErased = {0, 0x3FFF, 0x3FFF};
     halvren::resetBuffer(buffer);
     halvren::readHexText(text, buffer, ui);
+    if (!halvren::hexLayoutHolds(buffer)) continue;
+    halvren::MemoryBuffer again;
+    again.flashSize = flash;
+    again.eepromSize = eeprom;
+    again.configErased = buffer.configErased;
+    halvren::resetBuffer(again);
+    if (!halvren::readHexText(halvren::hexFileText(buffer), again, ui)) std::abort();
+    if (again.flash != buffer.flash || again.eeprom != buffer.eeprom || again.config != buffer.config) std::abort();
   }
   return 0;
 }

@@ -28,6 +28,10 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
   QObject::connect(&form, &MainWindow::eraseAllRequested, &form, [this] { engine->StartEraseAll(); });
   QObject::connect(&form, &MainWindow::blankCheckRequested, &form, [this] { engine->StartBlankCheck(); });
   QObject::connect(&form, &MainWindow::verifyRequested, &form, [this] { engine->StartVerify(); });
+  QObject::connect(&form, &MainWindow::verifyAfterProgrammingToggled, &form, [this](bool on) {
+    engine->setVerifyAfterProgramming(on);
+    state.settings.WriteNumberSetting(kVerifyAfterProgrammingSetting, on ? 1 : 0);
+  });
   QObject::connect(&form, &MainWindow::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
   QObject::connect(&form, &MainWindow::changePortRequested, &form, [this] { portSettings.changePortNumber(); });
   QObject::connect(&form, &MainWindow::changeBaudRequested, &form, [this] { portSettings.changeBaudRate(); });
@@ -46,6 +50,9 @@ void Application::start() {
   form.ClearBuffer();
   form.ReportModelSizeProblem();
   engine->ResetToIdle();
+  const bool verifyAfterProgramming = state.settings.ReadNumberSetting(kVerifyAfterProgrammingSetting, 1) != 0;
+  engine->setVerifyAfterProgramming(verifyAfterProgramming);
+  form.setVerifyAfterProgrammingChecked(verifyAfterProgramming);
   portSettings.setScan(ScanPorts(state.settings));
   portSettings.OpenProgrammerPort();
 }

@@ -13,6 +13,9 @@
 
 namespace halvren {
 
+// 1 (the default) when Program All verifies what it wrote, 0 when it does not.
+inline constexpr char kVerifyAfterProgrammingSetting[] = "Verify after Programming";
+
 // The port settings open and close the engine's programmer port.
 class ProgrammerPortOpener : public ProgrammerPortControl {
  public:
@@ -42,8 +45,8 @@ class Application {
   Application(SettingsStore& settings, DeviceTable devices, std::string programFolder, EngineTap* tap = nullptr);
 
   // The main window's load sequence: colour theme, show, "Last Path", the remembered
-  // model and its activation, Clear Buffer, the interpreter's idle state, then the port
-  // scan and the opening of the programmer port.
+  // model and its activation, Clear Buffer, the interpreter's idle state, "Verify after
+  // Programming", then the port scan and the opening of the programmer port.
   void start();
 
   AppState state;

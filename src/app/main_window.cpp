@@ -198,6 +198,12 @@ void MainWindow::createMenus() {
   addItem(menus_[1], "menuerase", QStringLiteral("&Erase All"), &MainWindow::eraseAllRequested);
   addItem(menus_[1], "menublank", QStringLiteral("&Blank Check"), &MainWindow::blankCheckRequested);
   addItem(menus_[1], "menuverify", QStringLiteral("&Verify"), &MainWindow::verifyRequested);
+  menus_[1]->addSeparator();
+  verifyAfterProgrammingItem_ = menus_[1]->addAction(QStringLiteral("Verify after Programming"));
+  verifyAfterProgrammingItem_->setObjectName(QStringLiteral("menuverifyafter"));
+  verifyAfterProgrammingItem_->setCheckable(true);
+  // triggered, unlike toggled, comes only from the user.
+  connect(verifyAfterProgrammingItem_, &QAction::triggered, this, &MainWindow::verifyAfterProgrammingToggled);
 
   addItem(menus_[2], "menumodel", QStringLiteral("Change Microcontroller Model"), &MainWindow::changeModel);
   addItem(menus_[2], "menuport", QStringLiteral("Change Serial Port Number"), &MainWindow::changePortRequested);
@@ -209,6 +215,8 @@ void MainWindow::createMenus() {
   addItem(menus_[3], "menuportinfo", QStringLiteral("Serial Port Pinout"), &MainWindow::showPinout);
   addItem(menus_[3], "menuabout", QStringLiteral("About Tarvane Halvren"), &MainWindow::showAbout);
 }
+
+void MainWindow::setVerifyAfterProgrammingChecked(bool on) { verifyAfterProgrammingItem_->setChecked(on); }
 
 void MainWindow::placeControls(QWidget* client) {
   const auto px = [this](int twips) { return twipsToPixels(twips, this); };

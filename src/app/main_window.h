@@ -57,6 +57,9 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
 
   BufferView& view() { return *view_; }
 
+  // Ticks or clears Tools > "Verify after Programming" without announcing it.
+  void setVerifyAfterProgrammingChecked(bool on);
+
  signals:
   // Commands carried out by the programming engine and the port settings.
   void programAllRequested();
@@ -64,6 +67,8 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void eraseAllRequested();
   void blankCheckRequested();
   void verifyRequested();
+  // The user ticked or cleared Tools > "Verify after Programming".
+  void verifyAfterProgrammingToggled(bool on);
   void vppTestClicked();
   void changePortRequested();
   void changeBaudRequested();
@@ -97,6 +102,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   QLabel* statusCaption;  // "Status"
   QLabel* statusLine;
   QMenu* menus_[4];  // "&File", "&Tools", "&Options", "Help"
+  QAction* verifyAfterProgrammingItem_ = nullptr;
 };
 
 }  // namespace halvren

@@ -47,7 +47,7 @@ int ProbePort(SettingsStore& settings, std::int32_t comNumber) {
 
 PortScan ScanPorts(SettingsStore& settings) {
   PortScan scan;
-  for (std::int32_t n = 1; n <= 16; ++n) {
+  for (std::int32_t n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
     if (ProbePort(settings, n) != 1) continue;
     if (!scan.PortList.empty()) scan.PortList += "\r\n";
     scan.PortList += "- Serial port COM" + std::to_string(n) + " available";
@@ -75,7 +75,17 @@ std::string SerialPortPinoutText() {
 
 void SerialPortSettings::OpenProgrammerPort() {
   port_.PortNumber = settings_.ReadNumberSetting(kPortNumberSetting, scan_.LastAvailablePort);
+  // A hand-edited value no prompt would accept counts as missing, so the default is stored
+  // instead of an error at every start.
+  if (port_.PortNumber < kFirstPortNumber || port_.PortNumber > kLastPortNumber) {
+    port_.PortNumber = scan_.LastAvailablePort;
+    settings_.WriteNumberSetting(kPortNumberSetting, port_.PortNumber);
+  }
   port_.BaudText = settings_.ReadTextSetting(kBaudRateSetting, kDefaultBaudText);
+  if (ReadNumber(port_.BaudText) <= 0) {
+    port_.BaudText = kDefaultBaudText;
+    settings_.WriteTextSetting(kBaudRateSetting, port_.BaudText);
+  }
   port_.PortReady = false;
   const std::string prefix = "Serial port COM" + std::to_string(port_.PortNumber);
   const std::string path = ComDevicePath(settings_, port_.PortNumber);
@@ -95,7 +105,7 @@ void SerialPortSettings::changePortNumber() {
   if (answer.empty()) return;
   if (AsciiLower(answer).starts_with("com")) answer.erase(0, 3);
   const double x = ReadNumberExact(answer);
-  if (x >= 1 && x <= 16) {
+  if (x >= kFirstPortNumber && x <= kLastPortNumber) {
     control_.closePort();
     port_.PortReady = false;
     port_.PortNumber = RoundToInt32(x);
@@ -126,7 +136,7 @@ void ChangeProgrammingTime(UiHost& host, ActiveModel& model) {
       host.AskText("Enter new programming time in ms [1-30].", std::to_string(model.programmingTime));
   if (answer.empty()) return;
   const double x = ReadNumberExact(answer);
-  if (x >= 1 && x <= 30) {
+  if (x >= kMinProgrammingTimeMs && x <= kMaxProgrammingTimeMs) {
     model.programmingTime = RoundToInt32(x);
     return;
   }

@@ -15,6 +15,9 @@ namespace halvren {
 inline constexpr char kPortNumberSetting[] = "Serial Port Number";
 inline constexpr char kBaudRateSetting[] = "Serial Port Baud Rate";
 inline constexpr char kDefaultBaudText[] = "56000";
+// The COM numbers the program scans and accepts.
+inline constexpr std::int32_t kFirstPortNumber = 1;
+inline constexpr std::int32_t kLastPortNumber = 16;
 
 // The port the programmer link talks through, as these commands open and close it.
 class ProgrammerPortControl {

@@ -18,12 +18,13 @@ void appendRecord(std::string& out, const std::string& recordText) {
   out += "\r\n";
 }
 
-// Words 0 to last of cells as data records of 16 bytes, the first at startAddress.
+// Words 0 to last of cells as data records of 16 bytes, the first at startAddress. Each
+// cell is cut to the bits its memory has (mask), so no record holds a value the reader refuses.
 void appendDataRecords(std::string& out, const std::vector<std::int32_t>& cells, std::int32_t last,
-                       std::int32_t startAddress) {
+                       std::int32_t startAddress, std::int32_t mask) {
   std::string data;
   data.reserve(static_cast<std::size_t>(last + 1) * 4);
-  for (std::int32_t i = 0; i <= last; ++i) data += hex4Swapped(cells[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 0; i <= last; ++i) data += hex4Swapped(cells[static_cast<std::size_t>(i)] & mask);
   std::int32_t address = startAddress;
   for (std::size_t at = 0; at < data.size(); at += kRecordDataCharacters) {
     const std::string chunk = data.substr(at, kRecordDataCharacters);
@@ -41,7 +42,7 @@ std::string extendedLinearAddressRecord(std::int32_t byteAddress) {
 std::string hexFileText(const MemoryBuffer& buffer) {
   std::string out;
   const std::int32_t lastWord = lastProgrammedFlashWord(buffer);
-  appendDataRecords(out, buffer.flash, lastWord, 0);
+  appendDataRecords(out, buffer.flash, lastWord, 0, kErasedFlashWord);
 
   appendRecord(out, extendedLinearAddressRecord(kConfigByteAddress));
   appendRecord(out, "04" + hex4(kConfigByteAddress % 65536) + "00" + hex4Swapped(buffer.config[1]) +
@@ -50,7 +51,7 @@ std::string hexFileText(const MemoryBuffer& buffer) {
   const std::int32_t lastByte = lastProgrammedEepromByte(buffer);
   if (lastByte >= 0) {
     appendRecord(out, extendedLinearAddressRecord(kEepromByteAddress));
-    appendDataRecords(out, buffer.eeprom, lastByte, kEepromByteAddress % 65536);
+    appendDataRecords(out, buffer.eeprom, lastByte, kEepromByteAddress % 65536, kErasedEepromByte);
   }
   appendRecord(out, "00000001");
   return out;

@@ -49,7 +49,9 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   const std::string sequence = AsciiLower(m.voltageSeqText);
   if (sequence == "vddvpp") active.voltageSequence = kVddBeforeVpp;
   if (sequence == "vppvdd") active.voltageSequence = kVppBeforeVdd;
-  active.programmingTime = ReadNumber(m.progTimeText);
+  const std::int32_t time = ReadNumber(m.progTimeText);
+  // A wait blocks the window: only the times the Options menu accepts are taken.
+  active.programmingTime = time >= kMinProgrammingTimeMs && time <= kMaxProgrammingTimeMs ? time : 0;
   active.pageSize = ReadNumber(m.pageSizeText);
   active.eraseInstructions = SplitInstructions(m.eraseScript);
   active.programInstructions = SplitInstructions(m.programScript);
@@ -70,6 +72,12 @@ std::string ModelSizeProblem(const DeviceModel& model) {
   if (eeprom < 0 || eeprom > kMaxEepromBytes) {
     problems += "Its EEPROM size " + std::to_string(eeprom) + " lies outside 0 to " +
                 std::to_string(kMaxEepromBytes) + " bytes: its EEPROM memory cannot be used.\r\n";
+  }
+  const std::int32_t time = ReadNumber(model.progTimeText);
+  if (time < kMinProgrammingTimeMs || time > kMaxProgrammingTimeMs) {
+    problems += "Its programming time " + std::to_string(time) + " ms lies outside " +
+                std::to_string(kMinProgrammingTimeMs) + " to " + std::to_string(kMaxProgrammingTimeMs) +
+                " ms: its algorithms cannot wait for it.\r\n";
   }
   if (problems.empty()) return problems;
   return "The model '" + model.name + "' of " + kDeviceFileName + " cannot be used as it is written.\r\n" + problems +

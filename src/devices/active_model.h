@@ -20,13 +20,17 @@ struct InstructionList {
 // Splits an algorithm text at its commas after lower-casing it; a final comma is optional.
 InstructionList SplitInstructions(std::string_view script);
 
+// The programming times (ms) a model and the Options menu may set.
+inline constexpr std::int32_t kMinProgrammingTimeMs = 1;
+inline constexpr std::int32_t kMaxProgrammingTimeMs = 30;
+
 enum VoltageSequence : std::int32_t { kVoltageUnset = 0, kVddBeforeVpp = 1, kVppBeforeVdd = 2 };
 
 struct ActiveModel {
   std::int32_t index = 1;  // number of the active model, 1 to the model count
   std::string name;
   std::int32_t voltageSequence = kVoltageUnset;
-  std::int32_t programmingTime = 0;  // ms
+  std::int32_t programmingTime = 0;  // ms; 0 when the model's progtime lies outside the range above
   std::int32_t pageSize = 0;         // FLASH words
   InstructionList eraseInstructions;
   InstructionList programInstructions;
@@ -43,9 +47,10 @@ struct ActiveModel {
 // ever sized by a hand-edited number the HEX layout cannot address.
 bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer);
 
-// Why the model's FLASH or EEPROM cannot be used (a FLASH size outside 1 to
-// kMaxFlashWords, an EEPROM size outside 0 to kMaxEepromBytes), as a message for the
-// user; empty text when both sizes fit.
+// Why the model's entry cannot be used as written (a FLASH size outside 1 to
+// kMaxFlashWords, an EEPROM size outside 0 to kMaxEepromBytes, a programming time
+// outside kMinProgrammingTimeMs to kMaxProgrammingTimeMs), as a message for the user;
+// empty text when all of them fit.
 std::string ModelSizeProblem(const DeviceModel& model);
 
 }  // namespace halvren

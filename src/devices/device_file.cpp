@@ -1,8 +1,6 @@
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
 
+#include "buffer/file_contents.h"
 #include "devices/device_table.h"
 #include "devices/number_reader.h"
 #include "platform/ascii_case.h"
@@ -106,11 +104,6 @@ class Loader {
   DeviceTable table_;
 };
 
-// The path is UTF-8 text, as the rest of the program keeps it.
-std::FILE* openForReading(const std::string& path) {
-  return std::fopen(path.c_str(), "rb");
-}
-
 }  // namespace
 
 DeviceTable ParseDeviceText(std::string_view text) {
@@ -134,25 +127,19 @@ DeviceFileResult LoadDeviceFile(const std::string& programFolder, DeviceTable& t
   result.path = programFolder + kDeviceFileName;
   table = DeviceTable();
 
-  errno = 0;
-  std::FILE* file = openForReading(result.path);
-  if (file == nullptr) {
-    result.status = DeviceFileStatus::Unreadable;
-    result.reason = std::error_code(errno != 0 ? errno : ENOENT, std::generic_category()).message();
-    return result;
+  // Non-blocking and bounded: a FIFO or a device in the file's place must not hold the start.
+  const FileReadResult file = ReadWholeFile(result.path, kMaxDeviceFileBytes);
+  switch (file.status) {
+    case FileReadResult::Status::kOk:
+      break;
+    case FileReadResult::Status::kFailed:
+      result.reason = file.reason;
+      return result;
+    case FileReadResult::Status::kTooLarge:
+      result.reason = "Larger than " + std::to_string(kMaxDeviceFileBytes) + " bytes";
+      return result;
   }
-  std::string text;
-  std::array<char, 65536> chunk;
-  std::size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) text.append(chunk.data(), got);
-  const int readError = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
-  std::fclose(file);
-  if (readError != 0) {
-    result.status = DeviceFileStatus::Unreadable;
-    result.reason = std::error_code(readError, std::generic_category()).message();
-    return result;
-  }
-
+  const std::string& text = file.contents;
   table = ParseDeviceText(text);
   result.status = table.count() > 0 ? DeviceFileStatus::Loaded : DeviceFileStatus::NoModels;
   return result;

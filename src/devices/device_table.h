@@ -1,6 +1,7 @@
 #pragma once
 // The device database as read from halvrendevices.txt: every model's fields kept as the
 // text written after its key; nothing is interpreted until a model is activated.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,8 @@
 namespace halvren {
 
 inline constexpr char kDeviceFileName[] = "halvrendevices.txt";
+// Larger files are refused unread: the shipped database of some eighty models takes 17 KB.
+inline constexpr std::int64_t kMaxDeviceFileBytes = 4 * 1024 * 1024;
 
 struct DeviceModel {
   std::string name;              // "model:"
@@ -33,13 +36,13 @@ struct DeviceTable {
 enum class DeviceFileStatus {
   Loaded,      // at least one model
   NoModels,    // read, but no "model:" line: start-up ends silently
-  Unreadable,  // missing or unreadable: start-up reports it and ends
+  Unreadable,  // missing, unreadable, not a regular file or too large: start-up reports it and ends
 };
 
 struct DeviceFileResult {
   DeviceFileStatus status = DeviceFileStatus::Unreadable;
   std::string path;    // the path that was read or looked for
-  std::string reason;  // the system's reason when Unreadable
+  std::string reason;  // the system's reason (or why the file was not read) when Unreadable
 };
 
 // Builds the table from the text of a device file: 8-bit text, any byte accepted; CR LF
@@ -50,7 +53,8 @@ struct DeviceFileResult {
 DeviceTable ParseDeviceText(std::string_view text);
 
 // Reads programFolder + "halvrendevices.txt" into the table (emptied first). The
-// folder is UTF-8 text ending with the path separator.
+// folder is UTF-8 text ending with the path separator. Only a regular file of at most
+// kMaxDeviceFileBytes is read; it is opened without blocking.
 DeviceFileResult LoadDeviceFile(const std::string& programFolder, DeviceTable& table);
 
 }  // namespace halvren

@@ -5,11 +5,13 @@
 
 namespace halvren {
 
-std::string Engine::operationTitle() const {
+std::string Engine::OperationTitle(Operation operation) {
   // The words of the buttons that start the operations.
   static constexpr const char* kTitle[] = {"Program All", "Read All", "Erase All", "Blank Check", "Verify"};
-  return kTitle[static_cast<std::size_t>(operation_)];
+  return kTitle[static_cast<std::size_t>(operation)];
 }
+
+std::string Engine::operationTitle() const { return OperationTitle(operation_); }
 
 void Engine::stopRun() {
   link_.setReceiveNotification(false);
@@ -64,15 +66,21 @@ void Engine::abandon(Pending why) {
   host_.yieldToEventLoop();
 }
 
-void Engine::abandonScript(const std::string& problem) {
+std::string Engine::scriptProblemMessage(const std::string& problem, const std::string& outcome) const {
   const InterpreterState& s = state_;
   const std::int32_t position = s.programCounter;
   const bool inScript = position >= 1 && position <= s.scriptLength;
   const std::string title = operationTitle();
-  const std::string what = inScript ? "Instruction " + std::to_string(position) + " of the " + title + " algorithm, '" +
-                                          s.script[static_cast<std::size_t>(position)] + "',"
-                                    : "Position " + std::to_string(position) + " of the " + title + " algorithm";
-  endScriptRun(what + " " + problem + ".\r\n" + title + " aborted; the programmer voltages were switched off.", true);
+  // Program All may be running the Verify algorithm as its second half: name the script's own.
+  const std::string algorithm = OperationTitle(script_);
+  const std::string what = inScript ? "Instruction " + std::to_string(position) + " of the " + algorithm +
+                                          " algorithm, '" + s.script[static_cast<std::size_t>(position)] + "',"
+                                    : "Position " + std::to_string(position) + " of the " + algorithm + " algorithm";
+  return what + " " + problem + ".\r\n" + title + " aborted; " + outcome + ".";
+}
+
+void Engine::abandonScript(const std::string& problem) {
+  endScriptRun(scriptProblemMessage(problem, "the programmer voltages were switched off"), true);
 }
 
 void Engine::endScriptRun(const std::string& message, bool switchOff) {
@@ -83,6 +91,11 @@ void Engine::endScriptRun(const std::string& message, bool switchOff) {
   host_.setStatus(operationTitle() + " aborted: error in the algorithm.");
   host_.yieldToEventLoop();
   host_.ShowMessage(message, kMessageError);
+}
+
+void Engine::refuseScript(const std::string& problem) {
+  host_.setStatus(operationTitle() + " aborted: error in the algorithm.");
+  host_.ShowMessage(scriptProblemMessage(problem, "nothing was sent to the programmer"), kMessageError);
 }
 
 }  // namespace halvren

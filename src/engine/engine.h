@@ -24,6 +24,9 @@ namespace halvren {
 // How long a run waits for the programmer's next byte before it is abandoned. Script
 // waits happen before the request that follows them, so they never count against it.
 constexpr int kReplyTimeoutMs = 3000;
+// The longest wait a script may write out as a number; longer ones are refused before
+// the run starts, since neither the window nor the reply timeout is serviced meanwhile.
+constexpr std::int32_t kMaxScriptWaitMs = 1000;
 
 // Told when the engine starts and stops waiting for the programmer.
 class EngineListener {
@@ -53,6 +56,13 @@ class Engine {
   void StartEraseAll();
   void StartBlankCheck();
   void StartVerify();
+
+  // With this on, Program All goes on with the model's verify algorithm once its own
+  // algorithm is done, and reports success only when the chip then reads back as the
+  // buffer: the wire has no checksum, so a lost or garbled byte can put a run out of step
+  // without anything else noticing. Off (the default) ends Program All after programming.
+  void setVerifyAfterProgramming(bool on) { verifyAfterProgramming_ = on; }
+  bool verifyAfterProgramming() const { return verifyAfterProgramming_; }
 
   // The receive handler: one Step per byte, in arrival order.
   void OnReceive(std::span<const std::uint8_t> bytes);
@@ -99,6 +109,10 @@ class Engine {
   void Complete();
   void finishOperation(const std::string& resultText);
   void finishProgramAll();
+  void startVerifyHalf();
+  void finishProgramAndVerify();
+  bool refuseLongWaits(const InstructionList& list, Operation script);
+  void prepareRun(const InstructionList& list, Operation script);
   void finishEraseAll();
   void finishReadAll();
   void finishBlankCheck();
@@ -132,9 +146,13 @@ class Engine {
   // Stops a run the script cannot carry on: status line, message, redraw, unlock; the
   // power-off request only when the voltages may be on.
   void endScriptRun(const std::string& message, bool switchOff);
+  // A script found faulty before its run starts: reported, and nothing is sent.
+  void refuseScript(const std::string& problem);
+  std::string scriptProblemMessage(const std::string& problem, const std::string& outcome) const;
   void stopRun();
   void unlockAfterAbandon();
   void reportPortError(const std::string& tail);
+  static std::string OperationTitle(Operation operation);
   std::string operationTitle() const;
 
   MemoryBuffer& buffer_;
@@ -151,6 +169,8 @@ class Engine {
   std::vector<std::int32_t> nextEndIfPage_; // index of the first later "endifpage", 0 when none
   std::int32_t loopEntryAddress_ = 0;       // addressCounter when the loop opener last ran
   Operation operation_ = Operation::Program;
+  Operation script_ = Operation::Program;  // whose algorithm the loaded script is
+  bool verifyAfterProgramming_ = false;
   Pending pending_ = Pending::None;
   bool running_ = false;
   bool stepping_ = false;

@@ -105,7 +105,12 @@ void Engine::Execute(const Instruction& in) {
     case K::CheckConfig2: return check(Area::Config2, false);
     case K::WriteLiteral: return writeLiteral(in);
     case K::CommandOnly: return commandOnly(in);
-    case K::WaitProgrammingTime: return wait(model_.programmingTime);
+    case K::WaitProgrammingTime:
+      if (model_.programmingTime < kMinProgrammingTimeMs || model_.programmingTime > kMaxProgrammingTimeMs)
+        return abandonScript("waits the model's programming time of " + std::to_string(model_.programmingTime) +
+                             " ms, outside " + std::to_string(kMinProgrammingTimeMs) + " to " +
+                             std::to_string(kMaxProgrammingTimeMs) + " ms");
+      return wait(model_.programmingTime);
     case K::WaitMs: return wait(in.waitMs);
     case K::Unrecognized: return unrecognized();
   }
@@ -130,6 +135,10 @@ void Engine::openLoop(std::int32_t last) {
 void Engine::closeLoop() {
   InterpreterState& s = state_;
   if (s.loopStart < 1) return abandonScript("has no loop opener before it");
+  // A later "loop" of a finished loop would return into it with the address counter
+  // reset, and go round for ever.
+  if (nextLoop_[static_cast<std::size_t>(s.loopStart)] != s.programCounter)
+    return abandonScript("is not the first 'loop' after its loop opener");
   // Only FLASH and EEPROM instructions move the loop variable; a pass that moved none
   // would repeat forever.
   if (s.addressCounter == loopEntryAddress_)

@@ -58,11 +58,22 @@ void Engine::StartOperation(Operation op) {
   const auto k = static_cast<std::size_t>(op);
 
   InterpreterState& s = state_;
-  LoadScript(*lists[k]);
-  s.addressCounter = 0;
-  s.flashLast = buffer_.flashSize - 1;
-  s.eepromLast = buffer_.eepromSize - 1;
-  s.loopStart = 0;  // a "loop" before any opener must not return into an earlier run's script
+  operation_ = op;
+  const bool verifyHalf = op == Operation::Program && verifyAfterProgramming_;
+  if (verifyHalf) {
+    const InstructionList& verify = model_.verifyInstructions;
+    if (verify.count() < 1 || (verify.count() == 1 && verify.items[1].empty())) {
+      host_.setStatus("Program All aborted: the model has no verify algorithm.");
+      host_.ShowMessage("The model '" + model_.name +
+                            "' has no verify algorithm to check the programmed chip with.\r\n"
+                            "Program All aborted; nothing was sent to the programmer.",
+                        kMessageError);
+      return;
+    }
+    if (refuseLongWaits(verify, Operation::Verify)) return;
+  }
+  if (refuseLongWaits(*lists[k], op)) return;
+  prepareRun(*lists[k], op);
   s.startTime = clock_.nowSeconds();
   if (op == Operation::Blank || op == Operation::Verify) ResetMismatchReport();
   host_.disable();
@@ -92,10 +103,51 @@ void Engine::StartOperation(Operation op) {
   if (running_) s.operationName = kName[k];
 }
 
+bool Engine::refuseLongWaits(const InstructionList& list, Operation script) {
+  // The window cannot be serviced during a wait, nor can the reply timeout fire: a long
+  // one is a fault of the device file, refused before the chip is touched.
+  for (std::int32_t i = 1; i <= list.count(); ++i) {
+    const Instruction in = RecognizeInstruction(list.items[static_cast<std::size_t>(i)]);
+    if (in.kind != InstructionKind::WaitMs || in.waitMs <= kMaxScriptWaitMs) continue;
+    LoadScript(list);
+    script_ = script;
+    state_.programCounter = i;
+    refuseScript("asks for a wait of " + std::to_string(in.waitMs) + " ms, longer than the " +
+                 std::to_string(kMaxScriptWaitMs) + " ms a step may wait");
+    return true;
+  }
+  return false;
+}
+
+void Engine::prepareRun(const InstructionList& list, Operation script) {
+  InterpreterState& s = state_;
+  LoadScript(list);
+  script_ = script;
+  s.addressCounter = 0;
+  s.flashLast = buffer_.flashSize - 1;
+  s.eepromLast = buffer_.eepromSize - 1;
+  s.loopStart = 0;  // a "loop" before any opener must not return into an earlier run's script
+}
+
+void Engine::startVerifyHalf() {
+  // Runs inside the step that completed the program algorithm; that step's end arms the
+  // reply timer for the first request sent here.
+  prepareRun(model_.verifyInstructions, Operation::Verify);
+  ResetMismatchReport();
+  state_.operationName = "program+verify";
+  state_.programCounter = 1;
+  state_.phase = 0;
+  host_.setStatus("Begin verify.");
+  host_.yieldToEventLoop();
+  Execute(decoded_[1]);
+}
+
 void Engine::Complete() {
-  if (listener_) listener_->runEnded();
   const std::string& name = state_.operationName;
+  if (name == "program" && verifyAfterProgramming_) return startVerifyHalf();
+  if (listener_) listener_->runEnded();
   if (name == "program") finishProgramAll();
+  else if (name == "program+verify") finishProgramAndVerify();
   else if (name == "erase") finishEraseAll();
   else if (name == "read") finishReadAll();
   else if (name == "blank") finishBlankCheck();
@@ -114,6 +166,12 @@ void Engine::finishOperation(const std::string& resultText) {
 }
 
 void Engine::finishProgramAll() { finishOperation("Chip programmed. "); }
+void Engine::finishProgramAndVerify() {
+  if (state_.mismatchCount == 0) return finishOperation("Chip programmed and verified. ");
+  finishOperation("Programming failed verification. ");
+  host_.ShowMessage("Chip verify failed:\r\n\r\n" + state_.mismatchReport, kMessageError);
+}
+
 void Engine::finishEraseAll() { finishOperation("Chip erased. "); }
 
 void Engine::finishReadAll() {

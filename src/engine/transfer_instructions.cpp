@@ -132,8 +132,9 @@ void Engine::readArea(const Instruction& in, Area area, bool toTemp) {
         s.tempWord = s.wordAccumulator;
       } else {
         if (!cellInRange(area)) return;
-        // FLASH and configuration words are kept as received, unmasked; EEPROM keeps its low byte.
-        cell(area) = area == Area::Eeprom ? s.wordAccumulator % 256 : s.wordAccumulator;
+        // Kept as the chip holds them: FLASH and configuration words have 14 bits, EEPROM
+        // cells 8. Bits a garbled answer adds would make a buffer no HEX file can hold.
+        cell(area) = s.wordAccumulator & (area == Area::Eeprom ? kErasedEepromByte : kErasedFlashWord);
       }
       s.phase = 0;
       s.wordAccumulator = 0;

@@ -1,5 +1,6 @@
 // Start-up as the program runs it, on a private store with no serial port to be had,
 // and the operation buttons against that closed port.
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,6 +53,28 @@ TEST_F(ApplicationTest, FirstRunStoresTheDefaultsAndReportsThePort) {
   EXPECT_FALSE(app.state.port.PortReady);
   EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port COM2 error!");
   EXPECT_FALSE(app.form.locked());
+}
+
+TEST_F(ApplicationTest, VerifyAfterProgrammingIsOnByDefaultAndRemembered) {
+  {
+    Application app(settings, Devices(), "/opt/halvren/");
+    app.start();
+    auto* item = app.form.findChild<QAction*>(QStringLiteral("menuverifyafter"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Verify after Programming");
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(settings.numbers.at("Verify after Programming"), 1);
+    EXPECT_TRUE(app.engine->verifyAfterProgramming());
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(settings.numbers.at("Verify after Programming"), 0);
+    EXPECT_FALSE(app.engine->verifyAfterProgramming());
+  }
+  Application again(settings, Devices(), "/opt/halvren/");
+  again.start();
+  EXPECT_FALSE(again.form.findChild<QAction*>(QStringLiteral("menuverifyafter"))->isChecked());
+  EXPECT_FALSE(again.engine->verifyAfterProgramming());
 }
 
 TEST_F(ApplicationTest, RemembersModelAndFolder) {

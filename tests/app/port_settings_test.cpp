@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/port_settings.h"
+#include "devices/number_reader.h"
 #include "platform/port_map.h"
 #include "support/fake_settings_store.h"
 #include "support/fake_ui_host.h"
@@ -121,6 +122,34 @@ TEST_F(PortSettingsTest, FailedOpeningReportsError) {
   EXPECT_FALSE(port.PortReady);
   EXPECT_EQ(host.status, "Serial port COM2 error!");
   EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PortSettingsTest, StoredValuesNoPromptAcceptsReadAsMissing) {
+  struct Case {
+    std::int32_t storedPort;
+    const char* storedBaud;
+    std::int32_t port;
+    const char* baud;
+  };
+  const Case cases[] = {
+      {9999, "9600", 3, "9600"},    {0, "9600", 3, "9600"},     {-4, "19200", 3, "19200"},
+      {16, "fast", 16, "56000"},    {1, "", 1, "56000"},        {17, "0", 3, "56000"},
+      {5, "115200", 5, "115200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.storedPort) + " / " + c.storedBaud);
+    settings.numbers["Serial Port Number"] = c.storedPort;
+    settings.texts["Serial Port Baud Rate"] = c.storedBaud;
+    control.opens.clear();
+    ports.OpenProgrammerPort();
+    EXPECT_EQ(port.PortNumber, c.port);
+    EXPECT_EQ(settings.numbers.at("Serial Port Number"), c.port);
+    EXPECT_EQ(port.BaudText, c.baud);
+    EXPECT_EQ(settings.texts.at("Serial Port Baud Rate"), c.baud);
+    ASSERT_EQ(control.opens.size(), 1u);
+    EXPECT_EQ(control.opens[0].baud, ReadNumber(c.baud));
+    EXPECT_EQ(host.status, "Serial port COM" + std::to_string(c.port) + " ready...");
+  }
 }
 
 TEST_F(PortSettingsTest, PortNumberPrompt) {

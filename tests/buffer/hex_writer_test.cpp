@@ -158,6 +158,23 @@ TEST(HexWriter, RoundTripsRandomBuffersThroughAFile) {
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"round.hex"});
 }
 
+TEST(HexWriter, CellsWiderThanTheirMemoryStillGiveAFileTheReaderTakes) {
+  MemoryBuffer saved = erasedBuffer(16, 4);
+  saved.flash[0] = 0xCE82;
+  saved.flash[3] = 0x7FFF;
+  saved.eeprom[1] = 0x1FF;
+  saved.eeprom[2] = -2;
+  const std::string text = hexFileText(saved);
+  MemoryBuffer loaded = erasedBuffer(16, 4);
+  test::FakeUiHost ui;
+  ASSERT_TRUE(readHexText(text, loaded, ui)) << text;
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(loaded.flash[0], 0x0E82);
+  EXPECT_EQ(loaded.flash[3], 0x3FFF);
+  EXPECT_EQ(loaded.eeprom[1], 0xFF);
+  EXPECT_EQ(loaded.eeprom[2], 0xFE);
+}
+
 TEST(HexWriter, ReplacesAnExistingFileAndKeepsItsPermissions) {
   test::TempFolder folder;
   const std::string path = folder.file("image.hex");

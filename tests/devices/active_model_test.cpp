@@ -135,6 +135,33 @@ TEST(ActivateModel, NumbersThatAreNotNumbersReadAsZero) {
   EXPECT_EQ(active.pageSize, 0);
 }
 
+TEST(ActivateModel, ProgrammingTimeOutsideOneToThirtyMsIsRefused) {
+  struct Case {
+    const char* progtime;
+    std::int32_t taken;
+  };
+  const Case cases[] = {{"1", 1}, {"30", 30}, {"0", 0}, {"31", 0}, {"20000", 0}, {"2147483647", 0}, {"-5", 0}, {"", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progtime);
+    DeviceTable table;
+    DeviceModel m = modelWith("Slow", "3FFF 3FFF", "vddvpp");
+    m.progTimeText = c.progtime;
+    table.models.push_back(m);
+    ActiveModel active;
+    MemoryBuffer buffer;
+    ASSERT_TRUE(ActivateModel(table, active, buffer));
+    EXPECT_EQ(active.programmingTime, c.taken);
+    const std::string problem = ModelSizeProblem(m);
+    EXPECT_EQ(problem.empty(), c.taken != 0) << problem;
+  }
+  DeviceModel slow = modelWith("Slow", "3FFF 3FFF", "vddvpp");
+  slow.progTimeText = "20000";
+  EXPECT_EQ(ModelSizeProblem(slow),
+            "The model 'Slow' of halvrendevices.txt cannot be used as it is written.\r\n"
+            "Its programming time 20000 ms lies outside 1 to 30 ms: its algorithms cannot wait for it.\r\n"
+            "Correct its entry in the device file and start the program again.");
+}
+
 TEST(ActivateModel, NumberOutsideTheTableChangesNothing) {
   DeviceTable table;
   table.models.push_back(modelWith("Only", "3FFF 3FFF", "vddvpp"));

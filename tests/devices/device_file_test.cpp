@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -304,6 +307,48 @@ TEST(DeviceFile, MissingOrUnreadableFileNamesThePathAndTheReason) {
   EXPECT_EQ(folder.status, DeviceFileStatus::Unreadable);
   EXPECT_EQ(folder.path, dir.folder() + "halvrendevices.txt");
   EXPECT_EQ(folder.reason, std::make_error_code(std::errc::is_a_directory).message());
+}
+
+TEST(DeviceFile, OnlyARegularFileOfBoundedSizeIsReadAndNothingBlocks) {
+  const std::string tooLarge = "Larger than " + std::to_string(kMaxDeviceFileBytes) + " bytes";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      // A FIFO without a writer: a blocking open would wait for one for ever.
+      {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "Not a regular file"},
+      // A device without an end would be read until memory runs out.
+      {"/dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, "Not a regular file"},
+      {"huge file",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << "model: Huge\r\n";
+         fs::resize_file(path, static_cast<std::uintmax_t>(kMaxDeviceFileBytes) + 1);
+       },
+       tooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    c.make(dir.folder() + "halvrendevices.txt");
+    DeviceTable table;
+    const auto started = std::chrono::steady_clock::now();
+    const DeviceFileResult result = LoadDeviceFile(dir.folder(), table);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(result.status, DeviceFileStatus::Unreadable);
+    EXPECT_EQ(result.path, dir.folder() + "halvrendevices.txt");
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(table.count(), 0);
+  }
+  // A file of exactly the largest size is still read.
+  TempFolder dir;
+  const std::string path = dir.folder() + "halvrendevices.txt";
+  std::ofstream(path, std::ios::binary) << "model: Big\r\n";
+  fs::resize_file(path, static_cast<std::uintmax_t>(kMaxDeviceFileBytes));
+  DeviceTable table;
+  EXPECT_EQ(LoadDeviceFile(dir.folder(), table).status, DeviceFileStatus::Loaded);
+  EXPECT_EQ(table.count(), 1);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // What a bench does to the serial line, against the simulator's fault options: bytes
 // lost in either direction, a programmer answering garbage, the device vanishing in the
-// middle of a run. Every run ends, unlocked, and none of them claims success.
+// middle of a run. Every run ends, unlocked, and none of them claims success for a chip
+// that does not hold the image.
 #include <sys/resource.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "buffer/hex_reader.h"
+#include "buffer/hex_writer.h"
 #include "engine_rig.h"
 #include "support/sim_process.h"
 
@@ -89,6 +93,103 @@ INSTANTIATE_TEST_SUITE_P(
                       LostByteCase{"verify_answer", "--lose-answer-byte", "2001", true}),
     [](const ::testing::TestParamInfo<LostByteCase>& info) { return std::string(info.param.what); });
 
+// A small chip, so that reading it all back keeps the runs short.
+constexpr char kSmallModel[] = "PIC12(L)F1501";
+constexpr char kSmallPart[] = "PIC12F1501";
+constexpr std::int32_t kLookalikeWords = 64;
+
+// FLASH words whose low bytes look like requests (64h-6Ah): after a lost or garbled byte
+// the programmer can take one of them for a request and answer it, so the exchange goes
+// on out of step instead of stalling. Only reading the chip back tells.
+void FillWithRequestLookalikes(MemoryBuffer& buffer) {
+  for (std::int32_t i = 0; i < kLookalikeWords; ++i)
+    buffer.flash[static_cast<std::size_t>(i)] = ((i * 7) % 0x40) << 8 | (0x64 + i % 7);
+  buffer.config[1] = 0x3FE4;  // code protection off: a protected chip reads back as zeros
+  buffer.config[2] = 0x3FFF;
+}
+
+TEST(SerialLine, RequestLookalikeDataIsProgrammedAndVerifiedOnAGoodLine) {
+  const DeviceTable table = ShippedDeviceTable();
+  const int number = ModelNumber(table, kSmallModel);
+  ASSERT_GT(number, 0);
+  test::SimProcess sim({"--part", kSmallPart});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(table, number);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  FillWithRequestLookalikes(rig.buffer);
+  rig.engine->setVerifyAfterProgramming(true);
+  ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 120000));
+  EXPECT_EQ(rig.host.status.rfind("Chip programmed and verified. ", 0), 0u) << rig.host.status;
+  EXPECT_TRUE(rig.host.messages.empty()) << rig.host.messages.front().text;
+  EXPECT_FALSE(rig.host.locked);
+}
+
+struct FaultCase {
+  const char* what;
+  const char* option;
+  const char* every;
+  // The fault always leaves the chip wrong. Otherwise it may hit only answer bytes whose
+  // values carry no meaning, and the chip may well be right.
+  bool chipWrong;
+};
+
+class FaultyLineWithVerify : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultyLineWithVerify, SuccessIsClaimedOnlyForAChipThatHoldsTheImage) {
+  const FaultCase& c = GetParam();
+  const DeviceTable table = ShippedDeviceTable();
+  const int number = ModelNumber(table, kSmallModel);
+  ASSERT_GT(number, 0);
+  QTemporaryDir folder;
+  const std::string dumpPath = folder.filePath(QStringLiteral("dump.hex")).toStdString();
+  test::SimProcess sim({"--part", kSmallPart, c.option, c.every, "--dump", dumpPath});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(table, number);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  FillWithRequestLookalikes(rig.buffer);
+  rig.engine->setVerifyAfterProgramming(true);
+  ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 120000));
+  EXPECT_FALSE(rig.engine->running());
+  EXPECT_FALSE(rig.host.locked);
+  EXPECT_FALSE(Claimed(rig.host, "Chip programmed. ")) << rig.host.status;
+  const bool verified = rig.host.status.rfind("Chip programmed and verified. ", 0) == 0;
+  const bool failedVerification = rig.host.status.rfind("Programming failed verification. ", 0) == 0;
+  const bool aborted = rig.host.status.find("Program All aborted") != std::string::npos;
+  EXPECT_TRUE(verified || failedVerification || aborted) << rig.host.status;
+  if (c.chipWrong) {
+    EXPECT_FALSE(verified) << rig.host.status;
+  }
+
+  // What the chip holds, as the simulator dumps it.
+  ASSERT_EQ(sim.stop(), 0);
+  MemoryBuffer chip = rig.buffer;
+  resetBuffer(chip);
+  ASSERT_TRUE(readHexFile(dumpPath, chip, rig.host));
+  const bool holdsImage = chip.flash == rig.buffer.flash && chip.config == rig.buffer.config;
+  if (verified) {
+    EXPECT_TRUE(holdsImage);
+  }
+  if (c.chipWrong) {
+    EXPECT_FALSE(holdsImage);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialLine, FaultyLineWithVerify,
+    // The program algorithm sends 12 bytes before its FLASH loop, 10 a word in it and 4
+    // more at each page end: 16 + 10i + 4(i / 16) is word i's request (105), whose loss
+    // makes its low byte arrive where a request is expected. The runs are shorter than
+    // twice these counts, so each loses one byte.
+    ::testing::Values(FaultCase{"request_word34", "--lose-request-byte", "364", true},
+                      FaultCase{"request_word40", "--lose-request-byte", "424", true},
+                      FaultCase{"request_word52", "--lose-request-byte", "548", true},
+                      FaultCase{"request_word58", "--lose-request-byte", "608", true},
+                      FaultCase{"request_word63", "--lose-request-byte", "658", true},
+                      FaultCase{"answer_300", "--lose-answer-byte", "300", false},
+                      FaultCase{"garble_9", "--garble-answer-byte", "9", false},
+                      FaultCase{"garble_200", "--garble-answer-byte", "200", false}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
+
 TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
   const DeviceTable table = ShippedDeviceTable();
   const int number = ModelNumber(table, kModel);
@@ -110,6 +211,32 @@ TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
   EXPECT_EQ(rig.host.messages.back().kind, kMessageError);
   EXPECT_FALSE(Claimed(rig.host, "Chip verified."));
   EXPECT_FALSE(rig.host.locked);
+}
+
+TEST(SerialLine, GarbledReadAllGivesABufferThatSavesAndReadsBack) {
+  const DeviceTable table = ShippedDeviceTable();
+  const int number = ModelNumber(table, kSmallModel);
+  ASSERT_GT(number, 0);
+  // Garbled high bytes carry bits no 14-bit word has (CE82h).
+  test::SimProcess sim({"--part", kSmallPart, "--garble-answer-byte", "2"});
+  ASSERT_TRUE(sim.ok());
+  EngineRig rig(table, number);
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  ASSERT_TRUE(rig.run(&Engine::StartReadAll, 120000));
+  EXPECT_EQ(rig.host.status.rfind("Chip read. ", 0), 0u) << rig.host.status;
+  for (const std::int32_t word : rig.buffer.flash) ASSERT_EQ(word & ~0x3FFF, 0) << word;
+  for (const std::int32_t byte : rig.buffer.eeprom) ASSERT_EQ(byte & ~0xFF, 0) << byte;
+  EXPECT_EQ(rig.buffer.config[1] & ~0x3FFF, 0);
+  EXPECT_EQ(rig.buffer.config[2] & ~0x3FFF, 0);
+
+  MemoryBuffer again = rig.buffer;
+  resetBuffer(again);
+  test::FakeUiHost ui;
+  ASSERT_TRUE(readHexText(hexFileText(rig.buffer), again, ui)) << ui.messages.front().text;
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(again.flash, rig.buffer.flash);
+  EXPECT_EQ(again.eeprom, rig.buffer.eeprom);
+  EXPECT_EQ(again.config, rig.buffer.config);
 }
 
 TEST(SerialLine, VanishingDeviceEndsTheRunAndLeavesTheProcessIdle) {

@@ -78,6 +78,8 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
   for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
   settings.texts[PortMappingSettingName(16)] = sim.devicePath();
   settings.numbers["Serial Port Number"] = 16;
+  // Program All alone, with the progress of its own words; Verify follows as a command of its own.
+  settings.numbers["Verify after Programming"] = 0;
 
   DeviceTable devices;
   ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);

@@ -173,10 +173,10 @@ TEST_F(EngineFailureInStep, TestVppClickedWhileARunIsAbortedKeepsTheLock) {
 }
 
 TEST_F(EngineFailureInStep, ReplyTimeoutDuringAStepIsIgnored) {
-  // A long script wait ends in a yield; a timer that fires there must not end the run,
+  // A script wait ends in a yield; a timer that fires there must not end the run,
   // since the step re-arms it when it has sent its request.
   model.voltageSequence = kVddBeforeVpp;
-  model.eraseInstructions = SplitInstructions("begin,w5000,end");
+  model.eraseInstructions = SplitInstructions("begin,w1000,end");
   engine.StartEraseAll();
   EXPECT_TRUE(engine.awaitingAnswer());
   link.take();
@@ -190,7 +190,7 @@ TEST_F(EngineFailureInStep, ReplyTimeoutDuringAStepIsIgnored) {
   EXPECT_TRUE(engine.running());
   EXPECT_TRUE(engine.awaitingAnswer());
   EXPECT_TRUE(host.locked);
-  EXPECT_EQ(clock.sleeps, std::vector<int>{5000});
+  EXPECT_EQ(clock.sleeps, std::vector<int>{1000});
 }
 
 struct MalformedCase {
@@ -294,6 +294,69 @@ TEST_F(EngineTest, LoopBeyondTheFlashArrayStopsAtItsEnd) {
             "Instruction 4 of the Program All algorithm, 's02-flash', addresses FLASH word 10, outside the 10 words of "
             "the model.\r\nProgram All aborted; the programmer voltages were switched off.");
   EXPECT_FALSE(host.locked);
+}
+
+TEST_F(EngineTest, OnlyTheFirstLoopAfterItsOpenerClosesIt) {
+  // A second "loop" would go back to the finished loop's opener with the address reset.
+  useScript("begin,setflashloop,s02-flash,loop,loop,end");
+  engine.StartProgramAll();
+  const Bytes wire = answerUntilDone(2000);
+  EXPECT_FALSE(engine.running());
+  int words = 0;
+  for (std::uint8_t b : wire) words += b == kRequestWord;
+  EXPECT_EQ(words, buffer.flashSize);
+  EXPECT_EQ(wire.back(), 103);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Instruction 5 of the Program All algorithm, 'loop', is not the first 'loop' after its loop opener.\r\n"
+            "Program All aborted; the programmer voltages were switched off.");
+  EXPECT_FALSE(host.locked);
+}
+
+TEST_F(EngineTest, ScriptWithALongWaitIsRefusedBeforeAnyByte) {
+  struct Case {
+    const char* script;
+    const char* instruction;
+  };
+  const Case cases[] = {
+      {"begin,s02-flash,w1001,end", "Instruction 3 of the Program All algorithm, 'w1001', asks for a wait of 1001 ms"},
+      {"begin,w20000,s02-flash,w2147483647,end",
+       "Instruction 2 of the Program All algorithm, 'w20000', asks for a wait of 20000 ms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    host.messages.clear();
+    useScript(c.script);
+    engine.StartProgramAll();
+    EXPECT_TRUE(link.take().empty());
+    EXPECT_FALSE(engine.running());
+    EXPECT_FALSE(host.locked);
+    EXPECT_TRUE(clock.sleeps.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, std::string(c.instruction) +
+                                         ", longer than the 1000 ms a step may wait.\r\n"
+                                         "Program All aborted; nothing was sent to the programmer.");
+    EXPECT_EQ(host.status, "Program All aborted: error in the algorithm.");
+  }
+  // A second's wait is still a wait.
+  useScript("begin,w1000,end");
+  engine.StartProgramAll();
+  answerUntilDone();
+  EXPECT_EQ(clock.sleeps, std::vector<int>{1000});
+  EXPECT_EQ(host.status.substr(0, 17), "Chip programmed. ");
+}
+
+TEST_F(EngineTest, ProgrammingTimeOutsideItsRangeIsNotWaited) {
+  useScript("begin,s02-flash,wprog,end");
+  model.programmingTime = 0;  // what activation leaves for a progtime it refuses
+  engine.StartProgramAll();
+  const Bytes wire = answerUntilDone();
+  EXPECT_EQ(wire, (Bytes{101, 104, 2, 105, 255, 63, 103}));
+  EXPECT_TRUE(clock.sleeps.empty());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Instruction 3 of the Program All algorithm, 'wprog', waits the model's programming time of 0 ms, outside "
+            "1 to 30 ms.\r\nProgram All aborted; the programmer voltages were switched off.");
 }
 
 TEST_F(EngineTest, UnknownVoltageSequenceSendsNothingAndNamesTheModel) {

@@ -1,6 +1,8 @@
 // The chip operations around a run: refusal on a closed port, start texts, elapsed time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine_fixture.h"
 
 namespace halvren::test {
@@ -80,6 +82,106 @@ TEST_F(EngineTest, EmptyInstructionListRunsOneUnrecognizedInstruction) {
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "Unrecognized symbolic instruction ''.\r\nThe program must end.");
   EXPECT_TRUE(host.ended);
+}
+
+// Program All with its verify half: the program algorithm, then the verify algorithm
+// against the same buffer, in one run that holds the lock throughout.
+class VerifyAfterProgramming : public EngineTest {
+ protected:
+  VerifyAfterProgramming() {
+    model.name = "PIC16F1827";
+    model.programInstructions = SplitInstructions("begin,setflashloop,s02-flash,loop,end");
+    model.verifyInstructions = SplitInstructions("begin,setflashloop,temp=s04,checkflash,loop,end");
+    buffer.flash[0] = 0x0064;
+    buffer.flash[1] = 0x0968;
+    engine.setVerifyAfterProgramming(true);
+  }
+  int requests(const std::vector<std::uint8_t>& wire, std::uint8_t code) {
+    int n = 0;
+    for (const std::uint8_t r : requestsIn(wire)) n += r == code;
+    return n;
+  }
+};
+
+TEST_F(VerifyAfterProgramming, ChipThatReadsBackAsWrittenIsProgrammedAndVerified) {
+  words = {0x0064, 0x0968};  // then 3FFFh, the erased rest
+  engine.StartProgramAll();
+  EXPECT_EQ(host.status, "Begin program all.");
+  EXPECT_TRUE(host.locked);
+  const std::vector<std::uint8_t> wire = answerUntilDone();
+  EXPECT_EQ(requests(wire, kRequestWord), 16);
+  EXPECT_EQ(requests(wire, kRequestReadWord), 16);
+  EXPECT_EQ(requests(wire, 101), 2);  // the verify half switches the voltages on again
+  EXPECT_EQ(requests(wire, 103), 2);
+  EXPECT_FALSE(engine.running());
+  EXPECT_FALSE(host.locked);
+  EXPECT_EQ(host.lockCount, 1);
+  EXPECT_EQ(host.status, "Chip programmed and verified. 0.00 seconds elapsed...");
+  EXPECT_NE(std::find(host.statusHistory.begin(), host.statusHistory.end(), "Begin verify."), host.statusHistory.end());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(engine.state().operationName, "");
+}
+
+TEST_F(VerifyAfterProgramming, MismatchSaysProgrammingFailedWithTheVerifyReport) {
+  words = {0x0064, 0x0969};
+  engine.StartProgramAll();
+  answerUntilDone();
+  EXPECT_FALSE(engine.running());
+  EXPECT_FALSE(host.locked);
+  EXPECT_EQ(host.status, "Programming failed verification. 0.00 seconds elapsed...");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Chip verify failed:\r\n\r\nMemory Location,   Read Value,   Expected,\r\n"
+            "FLASH Word 0001h,   0969h,   0968h,\r\n");
+  EXPECT_EQ(host.messages[0].kind, kMessageError);
+  for (const std::string& status : host.statusHistory) EXPECT_EQ(status.find("Chip programmed"), std::string::npos);
+}
+
+TEST_F(VerifyAfterProgramming, OffProgramsOnlyAsBefore) {
+  engine.setVerifyAfterProgramming(false);
+  engine.StartProgramAll();
+  const std::vector<std::uint8_t> run = answerUntilDone();
+  EXPECT_EQ(requests(run, kRequestReadWord), 0);
+  EXPECT_EQ(requests(run, 101), 1);
+  EXPECT_EQ(host.status, "Chip programmed. 0.00 seconds elapsed...");
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(VerifyAfterProgramming, FaultyVerifyAlgorithmStopsProgramAllBeforeAnyByte) {
+  struct Case {
+    const char* verify;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"begin,w5000,end",
+       "Instruction 2 of the verify algorithm, 'w5000', asks for a wait of 5000 ms, longer than the 1000 ms a step "
+       "may wait.\r\nProgram All aborted; nothing was sent to the programmer."},
+      {"", "The model 'PIC16F1827' has no verify algorithm to check the programmed chip with.\r\n"
+           "Program All aborted; nothing was sent to the programmer."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verify);
+    host.messages.clear();
+    model.verifyInstructions = SplitInstructions(c.verify);
+    engine.StartProgramAll();
+    EXPECT_TRUE(link.take().empty());
+    EXPECT_FALSE(engine.running());
+    EXPECT_FALSE(host.locked);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, c.message);
+  }
+}
+
+TEST_F(VerifyAfterProgramming, FaultInTheVerifyHalfNamesTheVerifyAlgorithm) {
+  model.verifyInstructions = SplitInstructions("begin,setflashloop,temp=s04,checkflash,end");
+  engine.StartProgramAll();
+  answerUntilDone();
+  EXPECT_FALSE(engine.running());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Instruction 2 of the verify algorithm, 'setflashloop', has no later 'loop'.\r\n"
+            "Program All aborted; the programmer voltages were switched off.");
+  EXPECT_EQ(host.status, "Program All aborted: error in the algorithm.");
 }
 
 }  // namespace

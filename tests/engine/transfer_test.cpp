@@ -30,15 +30,17 @@ TEST_F(EngineTest, WritesSendTheBufferCellsLowByteFirst) {
   EXPECT_EQ(progress, (std::vector<std::string>{"E:1/1", "CONF1:", "CONF2:"}));  // no loop ran: loopLast is 0
 }
 
-TEST_F(EngineTest, ReadsStoreFlashAndConfigUnmaskedAndEepromLowByte) {
-  useScript("begin,flash=s04,eeprom=s05,config1=s04,config2=s04,end");
-  words = {0xFFFF, 0x1234, 0xFFFF, 0x8001};
+TEST_F(EngineTest, ReadsStoreFlashAndConfigAsFourteenBitsAndEepromLowByte) {
+  // Garbled answers can carry bits no cell of the chip has.
+  useScript("begin,flash=s04,flash=s04,eeprom=s05,config1=s04,config2=s04,end");
+  words = {0xCE82, 0x1234, 0x1234, 0xFFFF, 0x8001};
   engine.StartReadAll();
   answerUntilDone();
-  EXPECT_EQ(buffer.flash[0], 0xFFFF);
-  EXPECT_EQ(buffer.eeprom[1], 0x34);
-  EXPECT_EQ(buffer.config[1], 0xFFFF);
-  EXPECT_EQ(buffer.config[2], 0x8001);
+  EXPECT_EQ(buffer.flash[0], 0x0E82);
+  EXPECT_EQ(buffer.flash[1], 0x1234);
+  EXPECT_EQ(buffer.eeprom[2], 0x34);
+  EXPECT_EQ(buffer.config[1], 0x3FFF);
+  EXPECT_EQ(buffer.config[2], 0x0001);
   EXPECT_EQ(host.status, "Chip read. 0.00 seconds elapsed...");
 }
 

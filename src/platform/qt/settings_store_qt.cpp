@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
+#include <iostream>
 #include <limits>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace halvren {
 namespace {
@@ -15,6 +18,25 @@ namespace {
 std::unique_ptr<QSettings> openStore() {
   // NativeFormat on Unix is an INI file named after the organisation: "Tarvane Halvren.conf".
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kSettingsStoreName);
+}
+
+// Where openStore's file lies, found without opening it: QSettings reads its file as it
+// is constructed, and would hang on a FIFO there. A store under a name nobody uses lies in
+// the same folder, whatever QSettings::setPath chose, and has no file to read.
+QString storeFilePath() {
+  const QSettings probe(QSettings::NativeFormat, QSettings::UserScope,
+                        QStringLiteral("%1 location probe").arg(QString::fromUtf8(kSettingsStoreName)));
+  return QFileInfo(probe.fileName()).absolutePath() + QStringLiteral("/%1.conf").arg(QString::fromUtf8(kSettingsStoreName));
+}
+
+// Why the store's file cannot be used (empty when it can, or when it does not exist yet).
+std::string storeFileProblem(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  if (info.st_size > kMaxSettingsFileBytes)
+    return "it is larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes";
+  return {};
 }
 
 QString textKey(const std::string& name) { return QString::fromStdString(name); }
@@ -59,18 +81,30 @@ bool readNumber(const QVariant& value, std::int32_t& number) {
 
 }  // namespace
 
-QString QtSettingsStore::location() { return openStore()->fileName(); }
+QString QtSettingsStore::location() { return storeFilePath(); }
+
+bool QtSettingsStore::usable() {
+  const QString path = storeFilePath();
+  const std::string problem = storeFileProblem(path);
+  if (problem.empty()) return true;
+  if (notedPath_ != path) {
+    notedPath_ = path;
+    std::cerr << kSettingsStoreName << ": the settings file " << path.toStdString() << " is not used, since " << problem
+              << "; the default settings apply and nothing is saved." << std::endl;
+  }
+  return false;
+}
 
 void QtSettingsStore::EnsureSettingsKey() {
-  const std::unique_ptr<QSettings> settings = openStore();
-  const QFileInfo file(settings->fileName());
-  if (file.exists()) return;
+  const QFileInfo file(storeFilePath());
+  if (file.exists() || file.isSymLink()) return;
   QDir().mkpath(file.absolutePath());
   QFile created(file.absoluteFilePath());
   if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) created.close();
 }
 
 std::string QtSettingsStore::ReadTextSetting(const std::string& name, const std::string& defaultText) {
+  if (!usable()) return defaultText;
   const std::unique_ptr<QSettings> settings = openStore();
   const QVariant value = settings->value(textKey(name));
   if (readableText(value)) return value.toString().toStdString();
@@ -84,6 +118,7 @@ std::string QtSettingsStore::ReadOptionalTextSetting(const std::string& name) {
 }
 
 std::int32_t QtSettingsStore::ReadNumberSetting(const std::string& name, std::int32_t defaultValue) {
+  if (!usable()) return defaultValue;
   const std::unique_ptr<QSettings> settings = openStore();
   std::int32_t number = 0;
   if (readNumber(settings->value(numberKey(name)), number)) return number;
@@ -92,14 +127,15 @@ std::int32_t QtSettingsStore::ReadNumberSetting(const std::string& name, std::in
 }
 
 void QtSettingsStore::WriteTextSetting(const std::string& name, const std::string& text) {
-  storeText(*openStore(), name, text);
+  if (usable()) storeText(*openStore(), name, text);
 }
 
 void QtSettingsStore::WriteNumberSetting(const std::string& name, std::int32_t value) {
-  storeNumber(*openStore(), name, value);
+  if (usable()) storeNumber(*openStore(), name, value);
 }
 
 void QtSettingsStore::RemoveSetting(const std::string& name) {
+  if (!usable()) return;
   const std::unique_ptr<QSettings> settings = openStore();
   settings->remove(textKey(name));
   settings->remove(numberKey(name));

@@ -28,6 +28,10 @@
 // stop the program: what Qt cannot parse is skipped, and the next write rewrites the
 // file from what was readable plus the defaults.
 //
+// Only a regular file of at most kMaxSettingsFileBytes (or none yet) is used. Anything
+// else in its place (a FIFO, a device, a folder) is never opened nor written over: every
+// read gives the default, every write is dropped, and standard error says so once.
+//
 // Usable from any program with a QCoreApplication (or none): no window is involved.
 #include <QString>
 
@@ -38,6 +42,8 @@ namespace halvren {
 
 // Texts longer than this read as missing.
 inline constexpr int kMaxSettingTextLength = 254;
+// A larger settings file is left alone; a real one holds a few hundred bytes.
+inline constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
 
 class QtSettingsStore : public SettingsStore {
  public:
@@ -57,6 +63,11 @@ class QtSettingsStore : public SettingsStore {
 
   // The file (or registry path) the store lives in, for messages and documentation.
   static QString location();
+
+ private:
+  // The store's file is usable; notes on standard error once per file when it is not.
+  bool usable();
+  QString notedPath_;
 };
 
 }  // namespace halvren

@@ -313,14 +313,14 @@ TEST_F(ProgrammerPortTest, SilentPeerEndsTheRunByTheReplyTimeout) {
   EXPECT_TRUE(port.PortReady);
 }
 
-TEST_F(ProgrammerPortTest, ScriptWaitLongerThanTheTimeoutDoesNotCount) {
-  useScript("begin,w3300,end");
+TEST_F(ProgrammerPortTest, ScriptWaitsLongerThanTheTimeoutTogetherDoNotCount) {
+  useScript("begin,w1000,w1000,w1000,w300,end");
   ScriptedPeer peer(pty, -1, false);
   engine.StartEraseAll();
   ASSERT_TRUE(waitUntilIdle(8000));
   peer.stop();
   EXPECT_EQ(host.status.rfind("Chip erased. 3.", 0), 0u) << host.status;
-  EXPECT_EQ(peer.received, (Bytes{101, 100, 103}));
+  EXPECT_EQ(peer.received, (Bytes{101, 100, 100, 100, 100, 103}));
 }
 
 TEST_F(ProgrammerPortTest, VanishingPeerEndsTheRunAndTheCpuStaysQuiet) {

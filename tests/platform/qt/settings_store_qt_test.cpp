@@ -7,8 +7,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fstream>
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <string>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +249,50 @@ TEST_F(QtSettingsStoreTest, UnreadableStoreGivesDefaults) {
   store.WriteTextSetting("Color Theme", "Dark");
   EXPECT_EQ(store.ReadTextSetting("Color Theme", "Original Lite"), "Original Lite");
   EXPECT_TRUE(QFileInfo(storeFile()).isDir());
+}
+
+TEST_F(QtSettingsStoreTest, StoreFileThatIsNotARegularFileGivesDefaultsAndIsNeverWritten) {
+  namespace fs = std::filesystem;
+  const std::string path = storeFile().toStdString();
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file"},
+      {"/dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "it is not a regular file"},
+      {"huge file",
+       [](const std::string& p) {
+         { std::ofstream(p, std::ios::binary) << "[General]\nColor%20Theme=Dark\n"; }
+         fs::resize_file(p, static_cast<std::uintmax_t>(kMaxSettingsFileBytes) + 1);
+       },
+       "it is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    c.make(path);
+    const fs::file_status before = fs::symlink_status(path);
+    const auto sizeBefore = fs::is_regular_file(before) ? fs::file_size(path) : 0;
+    QtSettingsStore fresh;
+    const auto started = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    fresh.EnsureSettingsKey();
+    EXPECT_EQ(fresh.ReadTextSetting("Color Theme", "Original Lite"), "Original Lite");
+    EXPECT_EQ(fresh.ReadNumberSetting("Serial Port Number", 2), 2);
+    fresh.WriteTextSetting("Last Path", "/home/me/");
+    fresh.WriteNumberSetting("Model Number", 4);
+    EXPECT_EQ(fresh.ReadTextSetting("Last Path", "/opt/"), "/opt/");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(errors, "Tarvane Halvren: the settings file " + path + " is not used, since " + c.problem +
+                          "; the default settings apply and nothing is saved.\n");
+    EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+    if (fs::is_regular_file(before)) {
+      EXPECT_EQ(fs::file_size(path), sizeBefore);
+    }
+  }
 }
 
 }  // namespace
