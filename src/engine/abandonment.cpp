@@ -14,6 +14,7 @@ std::string Engine::operationTitle() const {
 void Engine::stopRun() {
   link_.setReceiveNotification(false);
   running_ = false;
+  stop_ = Stop::None;
   state_.operationName.clear();
   state_.phase = 0;
   state_.wordAccumulator = 0;
@@ -49,9 +50,27 @@ void Engine::unlockAfterAbandon() {
   if (!state_.vppTestOn) host_.enable();
 }
 
+void Engine::RequestStop() {
+  if (running_ && stop_ == Stop::None) stop_ = Stop::Requested;
+}
+
+void Engine::stopOnRequest() {
+  if (stop_ == Stop::Requested) {
+    stop_ = Stop::PowerOffSent;
+    SendPowerOff();
+    return;
+  }
+  stopRun();
+  outcome_ = RunOutcome::Stopped;
+  unlockAfterAbandon();
+  host_.setStatus(operationTitle() + " aborted; the programmer voltages were switched off.");
+  host_.yieldToEventLoop();
+}
+
 void Engine::abandon(Pending why) {
   const std::string aborted = " " + operationTitle() + " aborted.";
   stopRun();
+  outcome_ = why == Pending::LinkFailure ? RunOutcome::PortFailure : RunOutcome::NoAnswer;
   if (why == Pending::LinkFailure) {
     unlockAfterAbandon();
     return reportPortError(aborted);
@@ -73,6 +92,7 @@ void Engine::abandonScript(const std::string& problem) {
                                     : "Position " + std::to_string(position) + " of the " + lower + " algorithm";
   const std::string message = what + " " + problem + ".\r\n" + title + " aborted; the programmer voltages were switched off.";
   stopRun();
+  outcome_ = RunOutcome::ScriptError;
   SendPowerOff();
   unlockAfterAbandon();
   host_.setStatus(title + " aborted: error in the algorithm.");
