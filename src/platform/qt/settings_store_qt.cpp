@@ -62,6 +62,7 @@ bool readNumber(const QVariant& value, std::int32_t& number) {
 QString QtSettingsStore::location() { return openStore()->fileName(); }
 
 void QtSettingsStore::EnsureSettingsKey() {
+  if (readOnly_) return;
   const std::unique_ptr<QSettings> settings = openStore();
   const QFileInfo file(settings->fileName());
   if (file.exists()) return;
@@ -74,6 +75,7 @@ std::string QtSettingsStore::ReadTextSetting(const std::string& name, const std:
   const std::unique_ptr<QSettings> settings = openStore();
   const QVariant value = settings->value(textKey(name));
   if (readableText(value)) return value.toString().toStdString();
+  if (readOnly_) return defaultText;
   storeText(*settings, name, defaultText);
   return defaultText;
 }
@@ -82,19 +84,23 @@ std::int32_t QtSettingsStore::ReadNumberSetting(const std::string& name, std::in
   const std::unique_ptr<QSettings> settings = openStore();
   std::int32_t number = 0;
   if (readNumber(settings->value(numberKey(name)), number)) return number;
+  if (readOnly_) return defaultValue;
   storeNumber(*settings, name, defaultValue);
   return defaultValue;
 }
 
 void QtSettingsStore::WriteTextSetting(const std::string& name, const std::string& text) {
+  if (readOnly_) return;
   storeText(*openStore(), name, text);
 }
 
 void QtSettingsStore::WriteNumberSetting(const std::string& name, std::int32_t value) {
+  if (readOnly_) return;
   storeNumber(*openStore(), name, value);
 }
 
 void QtSettingsStore::RemoveSetting(const std::string& name) {
+  if (readOnly_) return;
   const std::unique_ptr<QSettings> settings = openStore();
   settings->remove(textKey(name));
   settings->remove(numberKey(name));

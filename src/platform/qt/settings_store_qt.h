@@ -41,6 +41,12 @@ inline constexpr int kMaxSettingTextLength = 254;
 
 class QtSettingsStore : public SettingsStore {
  public:
+  // ReadOnly: reads as usual but never touches the store; a value that cannot be read
+  // gives the default without writing it, and writes and removals are dropped (for the
+  // command line, which takes the window's choices and leaves them as they are).
+  enum class Access { ReadWrite, ReadOnly };
+  explicit QtSettingsStore(Access access = Access::ReadWrite) : readOnly_(access == Access::ReadOnly) {}
+
   // Creates the store when it does not exist (an empty file, or the registry key);
   // an existing store is left untouched.
   void EnsureSettingsKey();
@@ -56,6 +62,9 @@ class QtSettingsStore : public SettingsStore {
 
   // The file (or registry path) the store lives in, for messages and documentation.
   static QString location();
+
+ private:
+  bool readOnly_;
 };
 
 }  // namespace halvren
