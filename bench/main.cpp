@@ -1,6 +1,9 @@
 // halvren-bench: how much the application adds to the time the wire itself takes.
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -25,6 +28,8 @@
 #include "plot.h"
 #include "sim_launcher.h"
 #include "startup_probe.h"
+
+extern char** environ;
 
 using namespace halvren;
 using namespace halvren::bench;
@@ -83,6 +88,28 @@ std::string IsolateEnvironment() {
   setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   return root;
+}
+
+// Runs halvren-cli with these arguments, its output thrown away; the wall time from its
+// start to its exit, or a negative number when it did not succeed.
+double TimeCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args{HALVREN_CLI_PATH};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void RemoveTree(const std::string& root) {
@@ -145,6 +172,16 @@ class Bench {
 
   void stopSimulator() { sim_.stop(); }
 
+  // halvren-cli programs and verifies the image against a fresh simulator emulating the
+  // wire at baud: its time from launch to exit, or a negative number (with a message).
+  double commandLine(long baud, const std::string& modelName, const std::string& hexPath) {
+    if (!useSimulator(baud, false)) return -1;
+    const double seconds = TimeCommandLine(
+        {"--quiet", "--model", modelName, "--port", sim_.devicePath(), "--baud", std::to_string(baud), "program", hexPath});
+    if (seconds < 0) std::cerr << "halvren-bench: halvren-cli program did not succeed\n";
+    return seconds;
+  }
+
   // The transcripts replayed by the minimal client against a fresh simulator emulating
   // the wire at baud; the sum of their times, or a negative number (with a message).
   double replay(long baud, const std::vector<const Transcript*>& transcripts) {
@@ -193,6 +230,7 @@ struct Round {
   std::int64_t bytesSent = 0, bytesReceived = 0;
   int statusRepaints = 0;
   double replaySeconds = 0;  // the same exchanges by the minimal client
+  double cliSeconds = 0;     // halvren-cli program, launch to exit (HEX file included)
 
   void add(const RunResult& r, double baud) {
     floorSeconds += r.wire.wireFloorSeconds(baud);
@@ -305,6 +343,11 @@ int main(int argc, char** argv) {
       e.replaySeconds = bench.replay(o.baud, {&programSent, &verifySent});
       if (e.replaySeconds < 0) { exitCode = 1; break; }
       std::cerr << "  " << e.replaySeconds << " s\n";
+
+      std::cerr << "round " << r + 1 << ": halvren-cli program...\n";
+      e.cliSeconds = bench.commandLine(o.baud, modelName, hexPath);
+      if (e.cliSeconds < 0) { exitCode = 1; break; }
+      std::cerr << "  " << e.cliSeconds << " s\n";
       emulated.push_back(e);
 
       std::cerr << "round " << r + 1 << ": no wire emulation...\n";
@@ -346,7 +389,8 @@ int main(int argc, char** argv) {
               << " EEPROM bytes; Program All then Verify of a full image\n";
     if (!emulated.empty()) {
       const Round& first = emulated.front();
-      std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares;
+      std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares, clis, cliRatios,
+          cliShares;
       for (std::size_t i = 0; i < emulated.size(); ++i) {
         const Round& round = emulated[i];
         secs.push_back(round.seconds);
@@ -355,6 +399,9 @@ int main(int argc, char** argv) {
         replays.push_back(round.replaySeconds);
         replayRatios.push_back(round.replaySeconds / round.floorSeconds);
         shares.push_back(round.seconds / round.replaySeconds);
+        clis.push_back(round.cliSeconds);
+        cliRatios.push_back(round.cliSeconds / round.floorSeconds);
+        cliShares.push_back(round.cliSeconds / round.replaySeconds);
       }
       for (std::size_t i = 0; i < unemulated.size(); ++i) {
         rawRates.push_back(unemulated[i].stepsPerSecond());
@@ -371,6 +418,14 @@ int main(int argc, char** argv) {
                 << SpreadText(SpreadOf(replayRatios), static_cast<int>(replayRatios.size()), "%.4f")
                 << "\n   the application against the minimal client: "
                 << SpreadText(SpreadOf(shares), static_cast<int>(shares.size()), "%.4f") << "\n";
+      std::cout << "   halvren-cli program (launch to exit, HEX file and start-up included): "
+                << SpreadText(SpreadOf(clis), static_cast<int>(clis.size()), "%.3f s") << "; ratio to the floor "
+                << SpreadText(SpreadOf(cliRatios), static_cast<int>(cliRatios.size()), "%.4f")
+                << "; against the minimal client "
+                << SpreadText(SpreadOf(cliShares), static_cast<int>(cliShares.size()), "%.4f") << "\n";
+      std::cout << "   columns: application window " << Format("%.3f s", SpreadOf(secs).median) << ", halvren-cli "
+                << Format("%.3f s", SpreadOf(clis).median) << ", minimal client "
+                << Format("%.3f s", SpreadOf(replays).median) << "\n";
       std::cout << "3. no wire emulation: "
                 << SpreadText(SpreadOf(rawRates), static_cast<int>(rawRates.size()), "%.0f steps/s");
       if (!unemulated.empty())

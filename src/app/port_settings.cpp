@@ -1,60 +1,13 @@
 #include "app/port_settings.h"
 
-#include <QSerialPort>
-#include <QString>
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-
 #include "devices/number_reader.h"
-#include "platform/ascii_case.h"
-#include "platform/port_map.h"
 
 namespace halvren {
 namespace {
 
 constexpr char kWrongEntry[] = "Wrong entry!";
 
-// The number as typed, in plain decimal: no point for a whole number.
-std::string plainDecimal(double value) {
-  if (value == std::floor(value)) return std::to_string(static_cast<long long>(value));
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return std::string(text, result.ptr);
-}
-
 }  // namespace
-
-std::string ComDevicePath(SettingsStore& settings, std::int32_t comNumber) {
-  // A missing or empty setting means no mapping of this user's own; nothing is written
-  // for it, so the settings file holds only the mappings someone made.
-  std::string mapped = settings.ReadOptionalTextSetting(PortMappingSettingName(comNumber));
-  if (!mapped.empty()) return mapped;
-  return DefaultDevicePath(comNumber);
-}
-
-int ProbePort(SettingsStore& settings, std::int32_t comNumber) {
-  const std::string path = ComDevicePath(settings, comNumber);
-  if (path.empty()) return 0;
-  QSerialPort port;
-  port.setPortName(QString::fromStdString(path));
-  if (!port.setBaudRate(9600) || !port.open(QIODevice::ReadWrite)) return 0;
-  const bool settingsTaken = port.setParity(QSerialPort::NoParity) && port.setDataBits(QSerialPort::Data8) &&
-                             port.setStopBits(QSerialPort::OneStop);
-  port.close();
-  return settingsTaken && port.error() == QSerialPort::NoError ? 1 : 0;
-}
-
-PortScan ScanPorts(SettingsStore& settings) {
-  PortScan scan;
-  for (std::int32_t n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
-    if (ProbePort(settings, n) != 1) continue;
-    if (!scan.PortList.empty()) scan.PortList += "\r\n";
-    scan.PortList += "- Serial port COM" + std::to_string(n) + " available";
-    scan.LastAvailablePort = n;
-  }
-  return scan;
-}
 
 std::string SerialPortPinoutText() {
   return "Serial Port Pinout:\r\n"
@@ -98,17 +51,15 @@ void SerialPortSettings::OpenProgrammerPort() {
 }
 
 void SerialPortSettings::changePortNumber() {
-  std::string answer = host_.AskText(
+  const std::string answer = host_.AskText(
       "Please select programmer serial port number [1-16]:\r\n\r\nThe list of COM ports that can be opened:\r\n" +
           scan_.PortList,
       std::to_string(port_.PortNumber));
   if (answer.empty()) return;
-  if (AsciiLower(answer).starts_with("com")) answer.erase(0, 3);
-  const double x = ReadNumberExact(answer);
-  if (x >= kFirstPortNumber && x <= kLastPortNumber) {
+  if (const int number = TypedComNumber(answer)) {
     control_.closePort();
     port_.PortReady = false;
-    port_.PortNumber = RoundToInt32(x);
+    port_.PortNumber = number;
     settings_.WriteNumberSetting(kPortNumberSetting, port_.PortNumber);
     OpenProgrammerPort();
     return;
@@ -119,11 +70,10 @@ void SerialPortSettings::changePortNumber() {
 void SerialPortSettings::changeBaudRate() {
   const std::string answer = host_.AskText("Please select programmer baud rate [1200-56000].", port_.BaudText);
   if (answer.empty()) return;
-  const double x = ReadNumberExact(answer);
-  if (x >= 1200 && x <= 56000) {
+  if (std::string baud = TypedBaudText(answer); !baud.empty()) {
     control_.closePort();
     port_.PortReady = false;
-    port_.BaudText = plainDecimal(x);
+    port_.BaudText = std::move(baud);
     settings_.WriteTextSetting(kBaudRateSetting, port_.BaudText);
     OpenProgrammerPort();
     return;

@@ -1,23 +1,18 @@
 #pragma once
-// The programmer's serial port: which COM ports open at start-up, opening the port with
-// the remembered number and baud rate, the three Options commands that change port,
+// The programmer's serial port in the window: opening the port with the remembered
+// number and baud rate, the three Options commands that change port,
 // baud rate and programming time, and the pinout text of the Help menu.
 #include <cstdint>
 #include <string>
 
 #include "devices/active_model.h"
+#include "engine/qt/port_probe.h"
+#include "platform/port_map.h"
 #include "platform/port_state.h"
 #include "platform/settings_store.h"
 #include "platform/ui_host.h"
 
 namespace halvren {
-
-inline constexpr char kPortNumberSetting[] = "Serial Port Number";
-inline constexpr char kBaudRateSetting[] = "Serial Port Baud Rate";
-inline constexpr char kDefaultBaudText[] = "56000";
-// The COM numbers the program scans and accepts.
-inline constexpr std::int32_t kFirstPortNumber = 1;
-inline constexpr std::int32_t kLastPortNumber = 16;
 
 // The port the programmer link talks through, as these commands open and close it.
 class ProgrammerPortControl {
@@ -28,24 +23,6 @@ class ProgrammerPortControl {
   // Closes the port when it is open; a failure is of no consequence.
   virtual void closePort() = 0;
 };
-
-// What the start-up scan found.
-struct PortScan {
-  // "- Serial port COMn available" a line, ascending, CR LF between lines.
-  std::string PortList;
-  // Highest openable COM number; 2 when none opened.
-  std::int32_t LastAvailablePort = 2;
-};
-
-// The device a COM number means for this user: the "COMn Device" setting when it holds
-// a path, otherwise the platform's default device for that number.
-std::string ComDevicePath(SettingsStore& settings, std::int32_t comNumber);
-
-// 1 when COM n opens at 9600 baud and closes again, 0 otherwise. Shows nothing.
-int ProbePort(SettingsStore& settings, std::int32_t comNumber);
-
-// Probes COM1 to COM16 in order.
-PortScan ScanPorts(SettingsStore& settings);
 
 // The Help menu's "Serial Port Pinout" text.
 std::string SerialPortPinoutText();

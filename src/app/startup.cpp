@@ -1,23 +1,11 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QString>
 #include <ostream>
 
 namespace halvren {
-
-std::string ProgramFolder() {
-  QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-  if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
-  return folder.toStdString();
-}
-
-std::string DeviceFileFailureText(const DeviceFileResult& result) {
-  return "The device file " + result.path + " cannot be read: " + result.reason + ".\n" + kAppTitle +
-         " needs it beside the program and cannot start without it.";
-}
 
 std::optional<int> ReportDeviceFileFailure(const DeviceFileResult& result, std::ostream& errors) {
   switch (result.status) {

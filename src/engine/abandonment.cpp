@@ -16,6 +16,7 @@ std::string Engine::operationTitle() const { return OperationTitle(operation_); 
 void Engine::stopRun() {
   link_.setReceiveNotification(false);
   running_ = false;
+  stop_ = Stop::None;
   state_.operationName.clear();
   state_.phase = 0;
   state_.wordAccumulator = 0;
@@ -51,11 +52,29 @@ void Engine::unlockAfterAbandon() {
   if (!state_.vppTestOn) host_.enable();
 }
 
+void Engine::RequestStop() {
+  if (running_ && stop_ == Stop::None) stop_ = Stop::Requested;
+}
+
+void Engine::stopOnRequest() {
+  if (stop_ == Stop::Requested) {
+    stop_ = Stop::PowerOffSent;
+    SendPowerOff();
+    return;
+  }
+  stopRun();
+  outcome_ = RunOutcome::Stopped;
+  unlockAfterAbandon();
+  host_.setStatus(operationTitle() + " aborted; the programmer voltages were switched off.");
+  host_.yieldToEventLoop();
+}
+
 void Engine::abandon(Pending why) {
   const std::string aborted = " " + operationTitle() + " aborted.";
   stopRun();
   // The buffer may hold part of what a Read All delivered; the grids show the buffer.
   host_.updatedisplay();
+  outcome_ = why == Pending::LinkFailure ? RunOutcome::PortFailure : RunOutcome::NoAnswer;
   if (why == Pending::LinkFailure) {
     unlockAfterAbandon();
     return reportPortError(aborted);
@@ -85,6 +104,7 @@ void Engine::abandonScript(const std::string& problem) {
 
 void Engine::endScriptRun(const std::string& message, bool switchOff) {
   stopRun();
+  outcome_ = RunOutcome::ScriptError;
   if (switchOff) SendPowerOff();
   host_.updatedisplay();
   unlockAfterAbandon();

@@ -38,6 +38,16 @@ class EngineListener {
   virtual void runEnded() = 0;
 };
 
+// How the last run ended.
+enum class RunOutcome {
+  None,          // no run has ended yet
+  Completed,     // the script ran to its end (a verify or blank check may have found mismatches)
+  NoAnswer,      // the programmer did not answer within the reply timeout
+  PortFailure,   // the port failed
+  ScriptError,   // the script could not be carried out
+  Stopped,       // RequestStop: the voltages were switched off on request
+};
+
 class Engine {
  public:
   Engine(MemoryBuffer& buffer, ActiveModel& model, PortState& port, UiHost& host, ByteLink& link, Clock& clock);
@@ -73,6 +83,11 @@ class Engine {
   // off (unlocking them). Does nothing while a run is under way.
   void ToggleVppTest();
 
+  // Ends the run at the next point where the programmer has answered a whole request: the
+  // power-off request goes out, and once it is answered the run ends as Stopped (a reply
+  // timeout meanwhile abandons it as usual). Nothing when no run is under way.
+  void RequestStop();
+
   // The reply timer ran out: abandons the run that awaits an answer (else nothing).
   void OnReplyTimeout();
   // The port failed and was closed: PortReady false, " error!" status, run abandoned.
@@ -96,6 +111,7 @@ class Engine {
   bool running() const { return running_; }
   // The run waits for a byte from the programmer (between two steps).
   bool awaitingAnswer() const { return running_ && !stepping_; }
+  RunOutcome outcome() const { return outcome_; }
   const InterpreterState& state() const { return state_; }
   InterpreterState& state() { return state_; }
 
@@ -142,6 +158,7 @@ class Engine {
 
   // abandonment.cpp
   void abandon(Pending why);
+  void stopOnRequest();
   void abandonScript(const std::string& problem);
   // Stops a run the script cannot carry on: status line, message, redraw, unlock; the
   // power-off request only when the voltages may be on.
@@ -172,6 +189,9 @@ class Engine {
   Operation script_ = Operation::Program;  // whose algorithm the loaded script is
   bool verifyAfterProgramming_ = false;
   Pending pending_ = Pending::None;
+  RunOutcome outcome_ = RunOutcome::None;
+  enum class Stop { None, Requested, PowerOffSent };
+  Stop stop_ = Stop::None;
   bool running_ = false;
   bool stepping_ = false;
   bool ended_ = false;  // a fatal script error ended the application

@@ -11,7 +11,11 @@ void Engine::Step() {
   stepping_ = true;
   link_.setReceiveNotification(false);
   InterpreterState& s = state_;
-  if (s.programCounter == s.scriptLength + 1) {
+  // Phases 2 and 3 take the first two bytes of a word's answer; only a whole answer
+  // leaves the line free for the power-off request.
+  if (stop_ != Stop::None && s.phase != 2 && s.phase != 3) {
+    stopOnRequest();
+  } else if (s.programCounter == s.scriptLength + 1) {
     Complete();
   } else {
     if (s.programCounter == 1) s.phase = 0;
@@ -168,6 +172,7 @@ void Engine::wait(std::int32_t milliseconds) {
 void Engine::unrecognized() {
   const std::string& text = state_.script[static_cast<std::size_t>(state_.programCounter)];
   stopRun();
+  outcome_ = RunOutcome::ScriptError;
   ended_ = true;
   host_.ShowMessage("Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end.", kMessageError);
   host_.endApplication();

@@ -14,6 +14,7 @@ void Engine::ResetToIdle() {
   running_ = false;
   stepping_ = false;
   pending_ = Pending::None;
+  stop_ = Stop::None;
 }
 
 void Engine::StartProgramAll() { StartOperation(Operation::Program); }
@@ -97,6 +98,7 @@ void Engine::StartOperation(Operation op) {
   link_.discardPending();
   operation_ = op;
   pending_ = Pending::None;
+  stop_ = Stop::None;
   running_ = true;
   s.programCounter = 1;
   Step();
@@ -154,6 +156,7 @@ void Engine::Complete() {
   else if (name == "verify") finishVerify();
   state_.operationName.clear();
   running_ = false;
+  outcome_ = RunOutcome::Completed;
 }
 
 void Engine::finishOperation(const std::string& resultText) {

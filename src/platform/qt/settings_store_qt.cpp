@@ -96,6 +96,7 @@ bool QtSettingsStore::usable() {
 }
 
 void QtSettingsStore::EnsureSettingsKey() {
+  if (readOnly_) return;
   const QFileInfo file(storeFilePath());
   if (file.exists() || file.isSymLink()) return;
   QDir().mkpath(file.absolutePath());
@@ -108,11 +109,13 @@ std::string QtSettingsStore::ReadTextSetting(const std::string& name, const std:
   const std::unique_ptr<QSettings> settings = openStore();
   const QVariant value = settings->value(textKey(name));
   if (readableText(value)) return value.toString().toStdString();
+  if (readOnly_) return defaultText;
   storeText(*settings, name, defaultText);
   return defaultText;
 }
 
 std::string QtSettingsStore::ReadOptionalTextSetting(const std::string& name) {
+  if (!usable()) return {};
   const QVariant value = openStore()->value(textKey(name));
   return readableText(value) ? value.toString().toStdString() : std::string();
 }
@@ -122,20 +125,21 @@ std::int32_t QtSettingsStore::ReadNumberSetting(const std::string& name, std::in
   const std::unique_ptr<QSettings> settings = openStore();
   std::int32_t number = 0;
   if (readNumber(settings->value(numberKey(name)), number)) return number;
+  if (readOnly_) return defaultValue;
   storeNumber(*settings, name, defaultValue);
   return defaultValue;
 }
 
 void QtSettingsStore::WriteTextSetting(const std::string& name, const std::string& text) {
-  if (usable()) storeText(*openStore(), name, text);
+  if (!readOnly_ && usable()) storeText(*openStore(), name, text);
 }
 
 void QtSettingsStore::WriteNumberSetting(const std::string& name, std::int32_t value) {
-  if (usable()) storeNumber(*openStore(), name, value);
+  if (!readOnly_ && usable()) storeNumber(*openStore(), name, value);
 }
 
 void QtSettingsStore::RemoveSetting(const std::string& name) {
-  if (!usable()) return;
+  if (readOnly_ || !usable()) return;
   const std::unique_ptr<QSettings> settings = openStore();
   settings->remove(textKey(name));
   settings->remove(numberKey(name));

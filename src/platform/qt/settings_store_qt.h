@@ -47,6 +47,12 @@ inline constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
 
 class QtSettingsStore : public SettingsStore {
  public:
+  // ReadOnly: reads as usual but never touches the store; a value that cannot be read
+  // gives the default without writing it, and writes and removals are dropped (for the
+  // command line, which takes the window's choices and leaves them as they are).
+  enum class Access { ReadWrite, ReadOnly };
+  explicit QtSettingsStore(Access access = Access::ReadWrite) : readOnly_(access == Access::ReadOnly) {}
+
   // Creates the store when it does not exist (an empty file, or the registry key);
   // an existing store is left untouched.
   void EnsureSettingsKey();
@@ -68,6 +74,7 @@ class QtSettingsStore : public SettingsStore {
   // The store's file is usable; notes on standard error once per file when it is not.
   bool usable();
   QString notedPath_;
+  bool readOnly_;
 };
 
 }  // namespace halvren

@@ -297,3 +297,36 @@ TEST_F(QtSettingsStoreTest, StoreFileThatIsNotARegularFileGivesDefaultsAndIsNeve
 
 }  // namespace
 }  // namespace halvren
+
+namespace halvren {
+namespace {
+
+class ReadOnlySettingsStoreTest : public QtSettingsStoreTest {};
+
+TEST_F(ReadOnlySettingsStoreTest, ReadsWhatIsStoredAndNeverWrites) {
+  const QByteArray stored = "[General]\nSerial%20Port%20Baud%20Rate=19200\nMicrocontroller%20Model=0\n"
+                            "[Numbers]\nSerial%20Port%20Number=7\n";
+  writeStoreFile(stored);
+  QtSettingsStore readOnly(QtSettingsStore::Access::ReadOnly);
+  EXPECT_EQ(readOnly.ReadTextSetting("Serial Port Baud Rate", "56000"), "19200");
+  EXPECT_EQ(readOnly.ReadNumberSetting("Serial Port Number", 2), 7);
+  // Missing or unusable values give the default, as in the window, but stay as they are.
+  EXPECT_EQ(readOnly.ReadTextSetting("COM7 Device", ""), "");
+  EXPECT_EQ(readOnly.ReadNumberSetting("Serial Port Baud Rate", 5), 5);
+  EXPECT_EQ(RestoreModelNumber(readOnly, 10), 1);
+  readOnly.WriteTextSetting("Last Path", "/tmp/");
+  readOnly.WriteNumberSetting("Serial Port Number", 3);
+  readOnly.RemoveSetting("Serial Port Baud Rate");
+  readOnly.EnsureSettingsKey();
+  EXPECT_EQ(storeFileBytes(), stored);
+}
+
+TEST_F(ReadOnlySettingsStoreTest, CreatesNoStore) {
+  QtSettingsStore readOnly(QtSettingsStore::Access::ReadOnly);
+  readOnly.EnsureSettingsKey();
+  EXPECT_EQ(readOnly.ReadNumberSetting("Serial Port Number", 4), 4);
+  EXPECT_FALSE(QFile::exists(storeFile()));
+}
+
+}  // namespace
+}  // namespace halvren

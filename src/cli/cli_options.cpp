@@ -1,0 +1,148 @@
+#include "cli/cli_options.h"
+
+#include <optional>
+
+namespace halvren::cli {
+namespace {
+
+struct CommandName {
+  const char* name;
+  Command command;
+  bool takesFile;
+};
+
+constexpr CommandName kCommands[] = {
+    {"program", Command::Program, true}, {"verify", Command::Verify, true}, {"read", Command::Read, true},
+    {"erase", Command::Erase, false},    {"blank", Command::Blank, false},  {"models", Command::Models, false},
+};
+
+const CommandName* findCommand(const std::string& word) {
+  for (const CommandName& c : kCommands) {
+    if (word == c.name) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  ParsedCommandLine parsed;
+  CliOptions& o = parsed.options;
+  std::vector<std::string> words;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (optionsEnded || a == "-" || !a.starts_with("-")) {
+      words.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (a == "--help" || a == "-h") { o.help = true; continue; }
+    if (a == "--version") { o.version = true; continue; }
+    if (a == "-q" || a == "--quiet") { o.quiet = true; continue; }
+    if (a == "--no-verify") { o.noVerify = true; continue; }
+    std::string* target = nullptr;
+    std::string name = a;
+    std::optional<std::string> value;
+    if (a.starts_with("--")) {
+      if (const std::size_t eq = a.find('='); eq != std::string::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+      }
+      if (name == "--model") target = &o.model;
+      else if (name == "--port") target = &o.port;
+      else if (name == "--baud") target = &o.baud;
+    } else {
+      name = a.substr(0, 2);
+      if (a.size() > 2) value = a.substr(2);
+      if (name == "-m") target = &o.model;
+      else if (name == "-p") target = &o.port;
+      else if (name == "-b") target = &o.baud;
+    }
+    if (target == nullptr) {
+      parsed.error = "unknown option '" + a + "'";
+      return parsed;
+    }
+    if (!value) {
+      if (i + 1 == arguments.size()) {
+        parsed.error = "option '" + name + "' needs a value";
+        return parsed;
+      }
+      value = arguments[++i];
+    }
+    if (value->empty()) {
+      parsed.error = "option '" + name + "' needs a value";
+      return parsed;
+    }
+    *target = *value;
+  }
+  if (o.help || o.version) return parsed;
+  if (words.empty()) {
+    parsed.error = "no command given";
+    return parsed;
+  }
+  const CommandName* command = findCommand(words[0]);
+  if (command == nullptr) {
+    parsed.error = "unknown command '" + words[0] + "'";
+    return parsed;
+  }
+  o.command = command->command;
+  const std::size_t expected = command->takesFile ? 2 : 1;
+  if (words.size() < expected) {
+    parsed.error = "'" + words[0] + "' needs a HEX file";
+  } else if (words.size() > expected) {
+    parsed.error = "unexpected argument '" + words[expected] + "'";
+  } else if (command->takesFile) {
+    o.file = words[1];
+  }
+  if (o.noVerify && o.command != Command::Program && parsed.error.empty())
+    parsed.error = "--no-verify belongs to 'program'";
+  return parsed;
+}
+
+std::string UsageText() {
+  return R"(Usage: halvren-cli [options] COMMAND [FILE]
+
+Runs one operation of the Tarvane Halvren programmer and tells by its exit code how it went.
+
+Commands:
+  program FILE   Program All with the image in FILE, then Verify (--no-verify skips the Verify)
+  verify FILE    Verify the chip against the image in FILE
+  read FILE      Read All and write the chip's image to FILE (Intel HEX, replaced whole)
+  erase          Erase All
+  blank          Blank Check
+  models         list the models of the device database, one a line
+
+Options:
+  -m, --model NAME   model as named in the database; case-insensitive; "PIC16F1827"
+                     and "PIC16LF1827" also match "PIC16(L)F1827"
+  -p, --port PORT    COM1..COM16 through the same map and "COMn Device" settings as
+                     the window, or a device path
+  -b, --baud RATE    1200 to 56000
+  -q, --quiet        no progress, only errors
+      --no-verify    program without the Verify that follows
+      --help         this text
+      --version      the version
+
+Model, port and baud rate default to the window's stored settings; halvren-cli
+never changes them.
+
+Exit codes:
+  0    success
+  1    the chip disagrees (Verify mismatch, not blank); the report goes to standard output
+  2    bad input: usage, unknown model, a HEX file that cannot be read or has a fault,
+       a problem with the device file
+  3    the programmer or port: cannot open, no answer within the reply timeout, port error
+  130  interrupted (Ctrl+C), 143 terminated (SIGTERM): the programming voltages were
+       switched off first
+
+In a Makefile:
+  flash: build/firmware.hex
+  	halvren-cli --model PIC16F1827 --port COM5 --quiet program build/firmware.hex
+)";
+}
+
+}  // namespace halvren::cli

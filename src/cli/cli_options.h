@@ -1,0 +1,34 @@
+#pragma once
+// The command line of halvren-cli: what it was asked to do, read from its arguments.
+#include <string>
+#include <vector>
+
+namespace halvren::cli {
+
+enum class Command { None, Program, Verify, Read, Erase, Blank, Models };
+
+struct CliOptions {
+  Command command = Command::None;
+  std::string file;   // program, verify, read
+  std::string model;  // empty: the window's stored model
+  std::string port;   // empty: the window's stored port
+  std::string baud;   // empty: the window's stored baud rate
+  bool quiet = false;
+  bool noVerify = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedCommandLine {
+  CliOptions options;
+  std::string error;  // a usage error, one line; empty when the arguments are usable
+};
+
+// Reads the arguments (without the program name). Options may stand before or after the
+// command; "--name=value" and "-x value" both work; "--" ends the options.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace halvren::cli

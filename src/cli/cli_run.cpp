@@ -1,0 +1,305 @@
+#include "cli/cli_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <functional>
+#include <ostream>
+
+#include "buffer/hex_reader.h"
+#include "buffer/hex_writer.h"
+#include "buffer/memory_buffer.h"
+#include "cli/cli_options.h"
+#include "cli/console_host.h"
+#include "devices/active_model.h"
+#include "devices/device_table.h"
+#include "devices/model_lookup.h"
+#include "devices/model_restore.h"
+#include "devices/number_reader.h"
+#include "engine/engine.h"
+#include "engine/qt/port_probe.h"
+#include "engine/qt/programmer_port.h"
+#include "engine/qt/qt_clock.h"
+#include "platform/port_map.h"
+#include "platform/qt/program_files.h"
+#include "platform/qt/settings_store_qt.h"
+
+namespace halvren::cli {
+namespace {
+
+constexpr char kVersionText[] = "halvren-cli (Tarvane Halvren) 1.0";
+
+// SIGINT and SIGTERM reach the event loop through a pipe: the handler only writes the
+// signal number, and the run is stopped from the loop, between two engine steps.
+class SignalWatch {
+ public:
+  explicit SignalWatch(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    writeEnd_ = fds_[1];
+    notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drain(); });
+    struct sigaction action {};
+    action.sa_handler = &SignalWatch::handle;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, &oldInt_);
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~SignalWatch() {
+    if (writeEnd_ < 0) return;
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    writeEnd_ = -1;
+    notifier_.reset();
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // The first signal that came, 0 while none did.
+  int received() const { return received_; }
+
+ private:
+  static void handle(int signal) {
+    const unsigned char number = static_cast<unsigned char>(signal);
+    if (writeEnd_ >= 0) [[maybe_unused]] const auto written = ::write(writeEnd_, &number, 1);
+  }
+  void drain() {
+    unsigned char number = 0;
+    while (::read(fds_[0], &number, 1) == 1) {
+      if (received_ == 0) received_ = number;
+    }
+    if (received_ != 0) onSignal_();
+  }
+
+  static inline volatile sig_atomic_t writeEnd_ = -1;
+  int fds_[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::function<void()> onSignal_;
+  int received_ = 0;
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+class Session {
+ public:
+  Session(const CliOptions& options, std::ostream& out, std::ostream& errors, bool terminal)
+      : options_(options),
+        out_(out),
+        errors_(errors),
+        host_(errors, options.quiet, terminal),
+        settings_(QtSettingsStore::Access::ReadOnly),
+        engine_(buffer_, model_, portState_, host_, port_, clock_),
+        signals_([this] { engine_.RequestStop(); }) {}
+
+  int run();
+
+ private:
+  int fail(int code, const std::string& text) {
+    host_.endProgressLine();
+    errors_ << "halvren-cli: error: " << text << '\n' << std::flush;
+    return code;
+  }
+  void info(const std::string& text) {
+    if (options_.quiet) return;
+    host_.endProgressLine();
+    errors_ << text << '\n' << std::flush;
+  }
+  int loadDevices();
+  int chooseModel();
+  int loadImage();
+  int openPort();
+  int runOperation(void (Engine::*start)(), const std::string& title);
+  int interrupted();
+
+  const CliOptions& options_;
+  std::ostream& out_;
+  std::ostream& errors_;
+  ConsoleHost host_;
+  QtSettingsStore settings_;
+  DeviceTable devices_;
+  ActiveModel model_;
+  MemoryBuffer buffer_;
+  PortState portState_;
+  ProgrammerPort port_;
+  QtClock clock_;
+  Engine engine_;
+  SignalWatch signals_;
+  std::string portName_;  // the port as the messages name it
+};
+
+int Session::loadDevices() {
+  const DeviceFileResult loaded = LoadDeviceFile(ProgramFolder(), devices_);
+  switch (loaded.status) {
+    case DeviceFileStatus::Loaded:
+      return kExitSuccess;
+    case DeviceFileStatus::NoModels:
+      return fail(kExitBadInput, "The device file " + loaded.path + " holds no model.");
+    case DeviceFileStatus::Unreadable:
+      break;
+  }
+  return fail(kExitBadInput, OneLine(DeviceFileFailureText(loaded)));
+}
+
+int Session::chooseModel() {
+  if (options_.model.empty()) {
+    model_.index = RestoreModelNumber(settings_, devices_.count());
+  } else {
+    model_.index = FindModelNumber(devices_, options_.model);
+    if (model_.index == 0)
+      return fail(kExitBadInput, "Unknown model '" + options_.model + "'; 'halvren-cli models' lists the models.");
+  }
+  const DeviceModel& chosen = devices_.model(model_.index);
+  if (const std::string problem = ModelSizeProblem(chosen); !problem.empty())
+    return fail(kExitBadInput, chosen.name + ": " + OneLine(problem));
+  ActivateModel(devices_, model_, buffer_);
+  resetBuffer(buffer_);
+  return kExitSuccess;
+}
+
+int Session::loadImage() {
+  host_.setSubject(options_.file + ": ");
+  const bool loaded = readHexFile(options_.file, buffer_, host_);
+  host_.setSubject("");
+  return loaded ? kExitSuccess : kExitBadInput;
+}
+
+int Session::openPort() {
+  int comNumber = 0;
+  std::string path;
+  if (options_.port.empty()) {
+    comNumber = settings_.ReadNumberSetting(kPortNumberSetting, 0);
+    if (comNumber == 0) comNumber = ScanPorts(settings_).LastAvailablePort;
+  } else {
+    comNumber = TypedComNumber(options_.port);
+    if (comNumber == 0) path = options_.port;
+  }
+  if (comNumber != 0) path = ComDevicePath(settings_, comNumber);
+  portName_ = comNumber != 0 ? "COM" + std::to_string(comNumber) : path;
+
+  std::string baud = settings_.ReadTextSetting(kBaudRateSetting, kDefaultBaudText);
+  if (!options_.baud.empty()) {
+    baud = TypedBaudText(options_.baud);
+    if (baud.empty()) return fail(kExitBadInput, "Baud rate '" + options_.baud + "' is outside 1200 to 56000.");
+  }
+  portState_.PortNumber = comNumber;
+  portState_.BaudText = baud;
+  portState_.PortReady = false;
+  if (path.empty() || !port_.open(QString::fromStdString(path), ReadNumber(baud)))
+    return fail(kExitProgrammer, "Serial port " + portName_ + (path.empty() || path == portName_ ? "" : " (" + path + ")") +
+                                     " cannot be opened.");
+  portState_.PortReady = true;
+  port_.attach(engine_);
+  engine_.ResetToIdle();
+  return kExitSuccess;
+}
+
+int Session::interrupted() {
+  host_.endProgressLine();
+  errors_ << "halvren-cli: interrupted; the programmer voltages were switched off.\n" << std::flush;
+  return 128 + signals_.received();
+}
+
+int Session::runOperation(void (Engine::*start)(), const std::string& title) {
+  if (signals_.received() != 0) return interrupted();
+  host_.holdMessages(true);
+  (engine_.*start)();
+  while (engine_.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  host_.holdMessages(false);
+  host_.endProgressLine();
+  const std::vector<std::string> messages = host_.takeHeldMessages();
+  if (signals_.received() != 0) return interrupted();
+  switch (engine_.outcome()) {
+    case RunOutcome::Completed:
+      break;
+    case RunOutcome::NoAnswer:
+      return fail(kExitProgrammer, "The programmer on serial port " + portName_ + " did not answer. " + title + " aborted.");
+    case RunOutcome::PortFailure:
+    case RunOutcome::None:
+    case RunOutcome::Stopped:
+      return fail(kExitProgrammer, "Serial port " + portName_ + " error! " + title + " aborted.");
+    case RunOutcome::ScriptError: {
+      int code = kExitBadInput;
+      for (const std::string& message : messages) code = fail(kExitBadInput, devices_.model(model_.index).name + ": " + OneLine(message));
+      return code;
+    }
+  }
+  if (engine_.state().mismatchCount > 0) {
+    // The report, line for line as the window shows it.
+    for (const std::string& message : messages) {
+      std::string text;
+      for (const char c : message) {
+        if (c != '\r') text += c;
+      }
+      out_ << text;
+      if (!text.ends_with('\n')) out_ << '\n';
+    }
+    out_ << std::flush;
+    return fail(kExitChipDisagrees, host_.lastStatus());
+  }
+  info(host_.lastStatus());
+  return kExitSuccess;
+}
+
+int Session::run() {
+  if (const int code = loadDevices()) return code;
+  if (options_.command == Command::Models) {
+    for (const DeviceModel& m : devices_.models) out_ << m.name << '\n';
+    out_ << std::flush;
+    return kExitSuccess;
+  }
+  if (const int code = chooseModel()) return code;
+  if (options_.command == Command::Program || options_.command == Command::Verify) {
+    if (const int code = loadImage()) return code;
+  }
+  if (const int code = openPort()) return code;
+  switch (options_.command) {
+    case Command::Program:
+      if (const int code = runOperation(&Engine::StartProgramAll, "Program all")) return code;
+      if (options_.noVerify) return kExitSuccess;
+      return runOperation(&Engine::StartVerify, "Verify");
+    case Command::Verify:
+      return runOperation(&Engine::StartVerify, "Verify");
+    case Command::Erase:
+      return runOperation(&Engine::StartEraseAll, "Erase all");
+    case Command::Blank:
+      return runOperation(&Engine::StartBlankCheck, "Blank check");
+    case Command::Read: {
+      if (const int code = runOperation(&Engine::StartReadAll, "Read all")) return code;
+      const FileWriteResult written = writeHexFile(options_.file, buffer_);
+      if (!written.ok) return fail(kExitBadInput, "The file " + options_.file + " could not be saved: " + written.reason + ".");
+      info("HEX file saved.");
+      return kExitSuccess;
+    }
+    case Command::Models:
+    case Command::None:
+      break;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors, bool terminal) {
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  if (!parsed.error.empty()) {
+    errors << "halvren-cli: " << parsed.error << "\nTry 'halvren-cli --help'.\n" << std::flush;
+    return kExitBadInput;
+  }
+  if (parsed.options.help) {
+    out << UsageText() << std::flush;
+    return kExitSuccess;
+  }
+  if (parsed.options.version) {
+    out << kVersionText << '\n' << std::flush;
+    return kExitSuccess;
+  }
+  Session session(parsed.options, out, errors, terminal);
+  return session.run();
+}
+
+}  // namespace halvren::cli

@@ -1,0 +1,365 @@
+// halvren-cli as a user runs it: a real process against halvren-sim on a pseudo-terminal,
+// judged by its exit code, its standard output and standard error, and the chip.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "buffer/hex_commands.h"
+#include "chip_hex.h"
+#include "engine_rig.h"
+#include "part_table.h"
+#include "support/fake_settings_store.h"
+#include "support/test_paths.h"
+#include "test_images.h"
+
+extern char** environ;
+
+namespace halvren::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kModelName[] = "PIC12(L)F1501";
+constexpr char kSimPart[] = "PIC12F1501";
+
+// A child process with its standard output and standard error read through pipes, or
+// its standard error written to a file (a long trace that nobody reads meanwhile would
+// fill a pipe and stop the child).
+class Child {
+ public:
+  Child(const std::string& program, const std::vector<std::string>& arguments, const std::string& stderrFile = "") {
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (stderrFile.empty())
+      posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    else
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+    if (!stderrFile.empty()) {
+      close(err_);
+      err_ = -1;
+    }
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  void signal(int number) { kill(pid_, number); }
+
+  // Reads both pipes until `done` says so or `limitMs` passes; true when it did.
+  bool readUntil(const std::function<bool()>& done, int limitMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+      if (out_ < 0 && err_ < 0) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+      if (poll(fds, 2, static_cast<int>(left)) <= 0) continue;
+      drain(fds[0], out_, stdoutText);
+      drain(fds[1], err_, stderrText);
+    }
+    return true;
+  }
+
+  // Waits for the exit (reading its output meanwhile); the exit code, -1 on a timeout or a crash.
+  int wait(int limitMs) {
+    readUntil([] { return false; }, 0);
+    const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (Clock::now() > end) return -1;
+      if (out_ < 0 && err_ < 0) usleep(10000);
+      readUntil([] { return false; }, 20);
+    }
+    pid_ = -1;
+    readUntil([] { return false; }, 50);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string stdoutText;
+  std::string stderrText;
+
+ private:
+  // Appends what the pipe holds; closes it at its end.
+  static void drain(const pollfd& fd, int& handle, std::string& text) {
+    if (!(fd.revents & (POLLIN | POLLHUP))) return;
+    char buffer[4096];
+    const ssize_t n = read(handle, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      return;
+    }
+    close(handle);
+    handle = -1;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+};
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// halvren-sim with its trace on standard error, kept in a file for the test to read.
+class TracedSim {
+ public:
+  TracedSim(std::vector<std::string> options, const std::string& traceFile)
+      : traceFile_(traceFile), process_(test::simulatorPath(), withTrace(std::move(options)), traceFile) {
+    process_.readUntil([this] { return process_.stdoutText.find('\n') != std::string::npos; }, 10000);
+    devicePath_ = process_.stdoutText.substr(0, process_.stdoutText.find('\n'));
+  }
+  ~TracedSim() { stop(); }
+  const std::string& devicePath() const { return devicePath_; }
+  // Ends the simulator (its dump is written) and returns what it traced.
+  std::string stop() {
+    if (!stopped_) {
+      process_.signal(SIGTERM);
+      process_.wait(10000);
+      stopped_ = true;
+    }
+    return FileText(traceFile_);
+  }
+
+ private:
+  static std::vector<std::string> withTrace(std::vector<std::string> options) {
+    options.push_back("--trace");
+    return options;
+  }
+  std::string traceFile_;
+  Child process_;
+  std::string devicePath_;
+  bool stopped_ = false;
+};
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  double seconds = 0;
+};
+
+CliResult RunCli(const std::vector<std::string>& arguments, int limitMs = 120000) {
+  const auto start = Clock::now();
+  Child cli(test::binaryPath("halvren-cli"), arguments);
+  CliResult result;
+  if (!cli.started()) return result;
+  result.exitCode = cli.wait(limitMs);
+  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.out = cli.stdoutText;
+  result.err = cli.stderrText;
+  return result;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    part_ = sim::FindPart(kSimPart);
+    ASSERT_NE(part_, nullptr);
+    std::string error;
+    imagePath_ = AssembleImage(*part_, "12f1501", dir(), "image", error);
+    ASSERT_FALSE(imagePath_.empty()) << error;
+  }
+
+  std::string dir() const { return folder_.path().toStdString(); }
+  std::string path(const std::string& name) const { return dir() + "/" + name; }
+  std::vector<std::string> on(const TracedSim& sim, std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"-m", "pic12f1501", "-p", sim.devicePath()});
+    return arguments;
+  }
+  sim::Chip imageChip(const std::string& hexPath) const {
+    sim::Chip chip(*part_);
+    const sim::HexResult loaded = sim::LoadHexFile(hexPath, chip);
+    EXPECT_TRUE(loaded.ok) << loaded.error;
+    return chip;
+  }
+
+  QTemporaryDir folder_;
+  const sim::PartInfo* part_ = nullptr;
+  std::string imagePath_;
+};
+
+TEST_F(CommandLine, EachCommandSucceedsAndReadWritesWhatSaveBufferAsWrites) {
+  const std::string dumpPath = path("dump.hex");
+  TracedSim sim({"--part", kSimPart, "--preload", imagePath_, "--dump", dumpPath}, path("trace.txt"));
+  ASSERT_FALSE(sim.devicePath().empty());
+
+  const CliResult erased = RunCli(on(sim, {"erase"}));
+  EXPECT_EQ(erased.exitCode, 0) << erased.err;
+  EXPECT_NE(erased.err.find("Chip erased. "), std::string::npos) << erased.err;
+  const CliResult blank = RunCli(on(sim, {"blank"}));
+  EXPECT_EQ(blank.exitCode, 0) << blank.err;
+  const CliResult programmed = RunCli(on(sim, {"program", imagePath_}));
+  EXPECT_EQ(programmed.exitCode, 0) << programmed.err;
+  EXPECT_NE(programmed.err.find("Chip programmed. "), std::string::npos) << programmed.err;
+  EXPECT_NE(programmed.err.find("Chip verified. "), std::string::npos) << programmed.err;
+  EXPECT_EQ(programmed.out, "");
+  const CliResult verified = RunCli(on(sim, {"-q", "verify", imagePath_}));
+  EXPECT_EQ(verified.exitCode, 0) << verified.err;
+  EXPECT_EQ(verified.err, "");  // quiet: no progress, no result line
+  const CliResult notBlank = RunCli(on(sim, {"blank"}));
+  EXPECT_EQ(notBlank.exitCode, 1);
+  EXPECT_EQ(notBlank.out.rfind("Chip is not blank:\n\nMemory Location,   Read Value,   Expected,\n", 0), 0u) << notBlank.out;
+
+  const std::string cliRead = path("cli.hex");
+  const CliResult read = RunCli(on(sim, {"read", cliRead}));
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+
+  // The window's Read All and Save Buffer As on the same chip.
+  EngineRig rig(ShippedDeviceTable(), ModelNumber(ShippedDeviceTable(), kModelName));
+  ASSERT_TRUE(rig.open(sim.devicePath()));
+  ASSERT_TRUE(rig.run(&Engine::StartReadAll));
+  test::FakeSettingsStore settings;
+  std::string lastPath = dir() + "/";
+  rig.host.nextSavePath = path("window.hex");
+  SaveBufferAsCommand(rig.host, settings, rig.buffer, lastPath);
+  rig.programmerPort.close();
+  const std::string windowText = FileText(path("window.hex"));
+  ASSERT_FALSE(windowText.empty());
+  EXPECT_EQ(FileText(cliRead), windowText);
+
+  sim.stop();
+  sim::Chip dumped(*part_);
+  ASSERT_TRUE(sim::LoadHexFile(dumpPath, dumped).ok);
+  std::string difference;
+  EXPECT_TRUE(SameContents(imageChip(imagePath_), dumped, difference)) << difference;
+}
+
+TEST_F(CommandLine, VerifyOfOneWrongWordNamesItsAddressOnStandardOutput) {
+  sim::Chip chip = imageChip(imagePath_);
+  const int changed = 5;
+  chip.setFlashWord(changed, chip.flashWord(changed) ^ 0x0100);
+  const std::string preload = path("changed.hex");
+  ASSERT_TRUE(sim::DumpHexFile(preload, chip));
+  TracedSim sim({"--part", kSimPart, "--preload", preload}, path("trace.txt"));
+  ASSERT_FALSE(sim.devicePath().empty());
+
+  const CliResult result = RunCli(on(sim, {"-q", "verify", imagePath_}));
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  char line[96];
+  std::snprintf(line, sizeof line, "FLASH Word %04Xh,   %04Xh,   %04Xh,\n", changed, chip.flashWord(changed),
+                chip.flashWord(changed) ^ 0x0100);
+  EXPECT_EQ(result.out, std::string("Chip verify failed:\n\nMemory Location,   Read Value,   Expected,\n") + line);
+  EXPECT_NE(result.err.find("Chip verify failed. "), std::string::npos) << result.err;
+}
+
+TEST_F(CommandLine, BadInputEndsWithExitCodeTwoAndNamesTheCulprit) {
+  std::ofstream(path("bad.hex")) << ":020000040000FA\n:0400000000000000FC\n:02000000FFFF01\n:00000001FF\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> said;  // all of these on standard error
+  } cases[] = {
+      {{"-m", "PIC99F9999", "erase"}, {"PIC99F9999"}},
+      {{"-m", "pic12f1501", "verify", path("missing.hex")}, {path("missing.hex"), "could not be read"}},
+      {{"-m", "pic12f1501", "program", path("bad.hex")}, {path("bad.hex"), "Line number 3"}},
+      {{"-m", "pic12f1501", "-b", "300", "erase"}, {"300"}},
+      {{"program"}, {"needs a HEX file"}},
+      {{"frobnicate"}, {"frobnicate"}},
+      {{"--colour", "erase"}, {"--colour"}},
+  };
+  for (const auto& c : cases) {
+    const CliResult result = RunCli(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.arguments.back() << ": " << result.err;
+    for (const std::string& text : c.said) EXPECT_NE(result.err.find(text), std::string::npos) << result.err;
+    // One line, and the pointer to --help after a usage error.
+    EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+  }
+}
+
+TEST_F(CommandLine, SilentProgrammerEndsWithExitCodeThreeWithinTheReplyTimeout) {
+  TracedSim sim({"--part", kSimPart, "--stop-after", "3"}, path("trace.txt"));
+  ASSERT_FALSE(sim.devicePath().empty());
+  const CliResult result = RunCli(on(sim, {"erase"}));
+  EXPECT_EQ(result.exitCode, 3) << result.err;
+  EXPECT_LT(result.seconds, kReplyTimeoutMs / 1000.0 + 1.0);
+  EXPECT_NE(result.err.find("did not answer"), std::string::npos) << result.err;
+
+  const CliResult noPort = RunCli({"-m", "pic12f1501", "-p", path("no-such-device"), "erase"});
+  EXPECT_EQ(noPort.exitCode, 3) << noPort.err;
+  EXPECT_NE(noPort.err.find("cannot be opened"), std::string::npos) << noPort.err;
+}
+
+TEST_F(CommandLine, InterruptDuringProgramAllSwitchesTheVoltagesOff) {
+  // Slow answers, so that the run is surely in the middle when the signal comes.
+  TracedSim sim({"--part", kSimPart, "--latency-us", "3000"}, path("trace.txt"));
+  ASSERT_FALSE(sim.devicePath().empty());
+  Child cli(test::binaryPath("halvren-cli"), on(sim, {"program", imagePath_}));
+  ASSERT_TRUE(cli.started());
+  ASSERT_TRUE(cli.readUntil([&] { return cli.stderrText.find("FLASH ") != std::string::npos; }, 30000))
+      << cli.stderrText;
+  cli.signal(SIGINT);
+  EXPECT_EQ(cli.wait(10000), 130) << cli.stderrText;
+  EXPECT_EQ(cli.stderrText.find("Chip programmed."), std::string::npos) << cli.stderrText;
+  EXPECT_NE(cli.stderrText.find("interrupted"), std::string::npos) << cli.stderrText;
+
+  const std::string trace = sim.stop();
+  const std::size_t lastPowerOff = trace.rfind("103 power off");
+  ASSERT_NE(lastPowerOff, std::string::npos) << trace;
+  // Nothing after the power-off: the run ended there.
+  EXPECT_EQ(trace.find(" 10", trace.find('\n', lastPowerOff)), std::string::npos) << trace.substr(lastPowerOff);
+}
+
+TEST(CommandLineInfo, HelpModelsAndLinkage) {
+  const CliResult help = RunCli({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* text : {"program FILE", "verify FILE", "read FILE", "erase", "blank", "models", "--model",
+                           "--port", "--baud", "--quiet", "Exit codes"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+
+  const CliResult models = RunCli({"models"});
+  EXPECT_EQ(models.exitCode, 0);
+  std::string expected;
+  for (const DeviceModel& model : ShippedDeviceTable().models) expected += model.name + "\n";
+  EXPECT_EQ(models.out, expected);
+
+  // No Qt Widgets or Qt GUI: it runs on a machine without a display.
+  std::string linked;
+  ASSERT_EQ(RunCommand("ldd " + test::binaryPath("halvren-cli"), linked), 0);
+  EXPECT_NE(linked.find("libQt6Core"), std::string::npos) << linked;
+  EXPECT_NE(linked.find("libQt6SerialPort"), std::string::npos) << linked;
+  EXPECT_EQ(linked.find("libQt6Widgets"), std::string::npos) << linked;
+  EXPECT_EQ(linked.find("libQt6Gui"), std::string::npos) << linked;
+}
+
+}  // namespace
+}  // namespace halvren::e2e
