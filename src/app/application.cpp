@@ -23,11 +23,14 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
   state.devices = std::move(devices);
   state.programFolder = std::move(programFolder);
   port.attach(*engine);
+  engine->setDeviceTable(&state.devices);
+  engine->setModelChooser([this](int k) { form.selectModel(k); });
   QObject::connect(&form, &MainWindow::programAllRequested, &form, [this] { engine->StartProgramAll(); });
   QObject::connect(&form, &MainWindow::readAllRequested, &form, [this] { engine->StartReadAll(); });
   QObject::connect(&form, &MainWindow::eraseAllRequested, &form, [this] { engine->StartEraseAll(); });
   QObject::connect(&form, &MainWindow::blankCheckRequested, &form, [this] { engine->StartBlankCheck(); });
   QObject::connect(&form, &MainWindow::verifyRequested, &form, [this] { engine->StartVerify(); });
+  QObject::connect(&form, &MainWindow::detectModelRequested, &form, [this] { engine->StartDetect(); });
   QObject::connect(&form, &MainWindow::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
   QObject::connect(&form, &MainWindow::changePortRequested, &form, [this] { portSettings.changePortNumber(); });
   QObject::connect(&form, &MainWindow::changeBaudRequested, &form, [this] { portSettings.changeBaudRate(); });

@@ -49,6 +49,8 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void settheme();
   // File > Clear Buffer.
   void ClearBuffer();
+  // Makes model k the active one as the model dialog does (setting, labels, buffer).
+  void selectModel(int k);
   // One wheel turn over the window (the wheel hook calls it); only the rotation's sign
   // counts.
   void MouseWheel(int rotation) override;
@@ -64,6 +66,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void eraseAllRequested();
   void blankCheckRequested();
   void verifyRequested();
+  void detectModelRequested();
   void vppTestClicked();
   void changePortRequested();
   void changeBaudRequested();

@@ -51,6 +51,7 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   if (sequence == "vppvdd") active.voltageSequence = kVppBeforeVdd;
   active.programmingTime = ReadNumber(m.progTimeText);
   active.pageSize = ReadNumber(m.pageSizeText);
+  active.deviceIds = ParseDeviceIds(m.deviceIdText);
   active.eraseInstructions = SplitInstructions(m.eraseScript);
   active.programInstructions = SplitInstructions(m.programScript);
   active.readInstructions = SplitInstructions(m.readScript);

@@ -7,13 +7,15 @@
 namespace halvren {
 
 std::string Engine::operationTitle() const {
-  static constexpr const char* kTitle[] = {"Program all", "Read all", "Erase all", "Blank check", "Verify"};
+  static constexpr const char* kTitle[] = {"Program all", "Read all", "Erase all", "Blank check", "Verify", "Detect"};
   return kTitle[static_cast<std::size_t>(operation_)];
 }
 
 void Engine::stopRun() {
   link_.setReceiveNotification(false);
   running_ = false;
+  refusalStatus_.clear();
+  refusalMessage_.clear();
   state_.operationName.clear();
   state_.phase = 0;
   state_.wordAccumulator = 0;
