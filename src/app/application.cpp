@@ -23,6 +23,8 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
   state.devices = std::move(devices);
   state.programFolder = std::move(programFolder);
   port.attach(*engine);
+  engine->setDeviceTable(&state.devices);
+  engine->setModelChooser([this](int k) { form.selectModel(k); });
   QObject::connect(&form, &MainWindow::programAllRequested, &form, [this] { engine->StartProgramAll(); });
   QObject::connect(&form, &MainWindow::readAllRequested, &form, [this] { engine->StartReadAll(); });
   QObject::connect(&form, &MainWindow::eraseAllRequested, &form, [this] { engine->StartEraseAll(); });
@@ -32,6 +34,7 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
     engine->setVerifyAfterProgramming(on);
     state.settings.WriteNumberSetting(kVerifyAfterProgrammingSetting, on ? 1 : 0);
   });
+  QObject::connect(&form, &MainWindow::detectModelRequested, &form, [this] { engine->StartDetect(); });
   QObject::connect(&form, &MainWindow::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
   QObject::connect(&form, &MainWindow::changePortRequested, &form, [this] { portSettings.changePortNumber(); });
   QObject::connect(&form, &MainWindow::changeBaudRequested, &form, [this] { portSettings.changeBaudRate(); });

@@ -17,6 +17,7 @@
 #include "platform/app_identity.h"
 #include "buffer/qt/buffer_view.h"
 #include "devices/active_model.h"
+#include "devices/model_restore.h"
 #include "devices/qt/model_dialog.h"
 #include "ui/about_box.h"
 #include "ui/dialog_fonts.h"
@@ -206,6 +207,7 @@ void MainWindow::createMenus() {
   connect(verifyAfterProgrammingItem_, &QAction::triggered, this, &MainWindow::verifyAfterProgrammingToggled);
 
   addItem(menus_[2], "menumodel", QStringLiteral("Change Microcontroller Model"), &MainWindow::changeModel);
+  addItem(menus_[2], "menudetect", QStringLiteral("Detect Microcontroller Model"), &MainWindow::detectModelRequested);
   addItem(menus_[2], "menuport", QStringLiteral("Change Serial Port Number"), &MainWindow::changePortRequested);
   addItem(menus_[2], "menubaud", QStringLiteral("Change Baud Rate"), &MainWindow::changeBaudRequested);
   addItem(menus_[2], "menuprogtime", QStringLiteral("Change Default Programming Time"),
@@ -301,6 +303,13 @@ void MainWindow::changeModel() {
   const std::int32_t before = state_.model.index;
   ShowModelDialog(state_.devices, state_.model, state_.buffer, state_.settings, state_.ui.theme.palette, this);
   // The buffer always starts afresh at the (possibly new) model's sizes.
+  ClearBuffer();
+  if (state_.model.index != before) ReportModelSizeProblem();
+}
+
+void MainWindow::selectModel(int k) {
+  const std::int32_t before = state_.model.index;
+  SelectModel(state_.devices, state_.model, state_.buffer, state_.settings, k);
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
 }

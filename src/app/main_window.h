@@ -49,6 +49,8 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void settheme();
   // File > Clear Buffer.
   void ClearBuffer();
+  // Makes model k the active one as the model dialog does (setting, labels, buffer).
+  void selectModel(int k);
   // One wheel turn over the window (the wheel hook calls it); only the rotation's sign
   // counts.
   void MouseWheel(int rotation) override;
@@ -69,6 +71,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void verifyRequested();
   // The user ticked or cleared Tools > "Verify after Programming".
   void verifyAfterProgrammingToggled(bool on);
+  void detectModelRequested();
   void vppTestClicked();
   void changePortRequested();
   void changeBaudRequested();

@@ -136,6 +136,7 @@ Exit codes:
   2    bad input: usage, unknown model, a HEX file that cannot be read or has a fault,
        a problem with the device file
   3    the programmer or port: cannot open, no answer within the reply timeout, port error
+  4    the chip in the socket is not the model's, or the socket is empty: nothing written
   130  interrupted (Ctrl+C), 143 terminated (SIGTERM): the programming voltages were
        switched off first
 

@@ -194,6 +194,8 @@ int Session::openPort() {
                                      " cannot be opened.");
   portState_.PortReady = true;
   port_.attach(engine_);
+  // The device ID check names another chip in the socket from the whole database.
+  engine_.setDeviceTable(&devices_);
   engine_.ResetToIdle();
   return kExitSuccess;
 }
@@ -222,6 +224,12 @@ int Session::runOperation(void (Engine::*start)(), const std::string& title) {
     case RunOutcome::None:
     case RunOutcome::Stopped:
       return fail(kExitProgrammer, "Serial port " + portName_ + " error! " + title + " aborted.");
+    case RunOutcome::ChipRefused: {
+      // What the check found, as the window's message says it; nothing was written.
+      int code = kExitWrongChip;
+      for (const std::string& message : messages) code = fail(kExitWrongChip, OneLine(message));
+      return code;
+    }
     case RunOutcome::ScriptError: {
       int code = kExitBadInput;
       for (const std::string& message : messages) code = fail(kExitBadInput, devices_.model(model_.index).name + ": " + OneLine(message));
@@ -259,17 +267,17 @@ int Session::run() {
   if (const int code = openPort()) return code;
   switch (options_.command) {
     case Command::Program:
-      if (const int code = runOperation(&Engine::StartProgramAll, "Program all")) return code;
+      if (const int code = runOperation(&Engine::StartProgramAll, "Program All")) return code;
       if (options_.noVerify) return kExitSuccess;
       return runOperation(&Engine::StartVerify, "Verify");
     case Command::Verify:
       return runOperation(&Engine::StartVerify, "Verify");
     case Command::Erase:
-      return runOperation(&Engine::StartEraseAll, "Erase all");
+      return runOperation(&Engine::StartEraseAll, "Erase All");
     case Command::Blank:
-      return runOperation(&Engine::StartBlankCheck, "Blank check");
+      return runOperation(&Engine::StartBlankCheck, "Blank Check");
     case Command::Read: {
-      if (const int code = runOperation(&Engine::StartReadAll, "Read all")) return code;
+      if (const int code = runOperation(&Engine::StartReadAll, "Read All")) return code;
       const FileWriteResult written = writeHexFile(options_.file, buffer_);
       if (!written.ok) return fail(kExitBadInput, "The file " + options_.file + " could not be saved: " + written.reason + ".");
       info("HEX file saved.");

@@ -13,6 +13,7 @@ enum ExitCode : int {
   kExitChipDisagrees = 1,  // Verify mismatch, chip not blank
   kExitBadInput = 2,       // usage, unknown model, HEX file, device file
   kExitProgrammer = 3,     // port cannot be opened, no answer, port error
+  kExitWrongChip = 4,      // another chip in the socket, or none
 };
 
 // Runs the command; needs the QCoreApplication. `terminal`: standard error is a terminal.

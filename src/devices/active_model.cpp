@@ -53,6 +53,7 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   // A wait blocks the window: only the times the Options menu accepts are taken.
   active.programmingTime = time >= kMinProgrammingTimeMs && time <= kMaxProgrammingTimeMs ? time : 0;
   active.pageSize = ReadNumber(m.pageSizeText);
+  active.deviceIds = ParseDeviceIds(m.deviceIdText);
   active.eraseInstructions = SplitInstructions(m.eraseScript);
   active.programInstructions = SplitInstructions(m.programScript);
   active.readInstructions = SplitInstructions(m.readScript);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buffer/memory_buffer.h"
+#include "devices/device_ids.h"
 #include "devices/device_table.h"
 
 namespace halvren {
@@ -32,6 +33,7 @@ struct ActiveModel {
   std::int32_t voltageSequence = kVoltageUnset;
   std::int32_t programmingTime = 0;  // ms; 0 when the model's progtime lies outside the range above
   std::int32_t pageSize = 0;         // FLASH words
+  DeviceIds deviceIds;               // Absent: operations run without checking the chip
   InstructionList eraseInstructions;
   InstructionList programInstructions;
   InstructionList readInstructions;

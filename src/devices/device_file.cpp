@@ -49,6 +49,7 @@ std::string* textField(DeviceModel& model, const std::string& key) {
   if (key == "voltageseq:") return &model.voltageSeqText;
   if (key == "progtime:") return &model.progTimeText;
   if (key == "pagesize:") return &model.pageSizeText;
+  if (key == "deviceid:") return &model.deviceIdText;
   return nullptr;
 }
 
@@ -81,6 +82,10 @@ class Loader {
     if (key == "model:") {
       table_.models.emplace_back();
       table_.models.back().name = std::string(value);
+      return;
+    }
+    if (key == "detectalg:") {
+      table_.detectScript = std::string(value);
       return;
     }
     // Key lines before the first model have no model to go to.

@@ -20,6 +20,7 @@ struct DeviceModel {
   std::string voltageSeqText;    // "voltageseq:"
   std::string progTimeText;      // "progtime:"
   std::string pageSizeText;      // "pagesize:"
+  std::string deviceIdText;      // "deviceid:"
   std::string eraseScript;       // "erasealg:"      (a copy of the slot's text)
   std::string programScript;     // "programalg:"
   std::string readScript;        // "readalg:"
@@ -29,6 +30,7 @@ struct DeviceModel {
 
 struct DeviceTable {
   std::vector<DeviceModel> models;  // model number k (1-based) is models[k - 1]
+  std::string detectScript;         // "detectalg:", the script that reads a chip's device ID
   int count() const { return static_cast<int>(models.size()); }
   const DeviceModel& model(int number) const { return models.at(static_cast<std::size_t>(number - 1)); }
 };

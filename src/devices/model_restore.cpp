@@ -1,5 +1,7 @@
 #include "devices/model_restore.h"
 
+#include <string>
+
 #include "devices/number_reader.h"
 
 namespace halvren {
@@ -9,6 +11,13 @@ int RestoreModelNumber(SettingsStore& settings, int modelCount) {
   if (number >= 1 && number <= modelCount) return number;
   settings.WriteTextSetting(kModelSetting, "1");
   return 1;
+}
+
+void SelectModel(const DeviceTable& table, ActiveModel& model, MemoryBuffer& buffer, SettingsStore& settings, int k) {
+  if (k == model.index) return;
+  settings.WriteTextSetting(kModelSetting, std::to_string(k));
+  model.index = k;
+  ActivateModel(table, model, buffer);
 }
 
 }  // namespace halvren

@@ -7,7 +7,7 @@ namespace halvren {
 
 std::string Engine::OperationTitle(Operation operation) {
   // The words of the buttons that start the operations.
-  static constexpr const char* kTitle[] = {"Program All", "Read All", "Erase All", "Blank Check", "Verify"};
+  static constexpr const char* kTitle[] = {"Program All", "Read All", "Erase All", "Blank Check", "Verify", "Detect"};
   return kTitle[static_cast<std::size_t>(operation)];
 }
 
@@ -17,6 +17,8 @@ void Engine::stopRun() {
   link_.setReceiveNotification(false);
   running_ = false;
   stop_ = Stop::None;
+  refusalStatus_.clear();
+  refusalMessage_.clear();
   state_.operationName.clear();
   state_.phase = 0;
   state_.wordAccumulator = 0;

@@ -6,6 +6,7 @@
 // programmer's bytes to OnReceive, arms a reply timer whenever the listener hears
 // awaitingAnswer(), and reports a dead port through OnLinkFailure().
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ enum class RunOutcome {
   PortFailure,   // the port failed
   ScriptError,   // the script could not be carried out
   Stopped,       // RequestStop: the voltages were switched off on request
+  ChipRefused,   // the chip in the socket is not the model's, or there is none: nothing written
 };
 
 class Engine {
@@ -54,6 +56,12 @@ class Engine {
 
   // Optional; one listener at a time, nullptr for none.
   void setListener(EngineListener* listener) { listener_ = listener; }
+
+  // The device database, to name the chip in the socket when it is not the selected
+  // model and to find the detect script. Without one, a foreign ID counts as unknown.
+  void setDeviceTable(const DeviceTable* table) { table_ = table; }
+  // Selects model k (1-based) as the model dialog does; called when Detect found it.
+  void setModelChooser(std::function<void(int)> choose) { chooseModel_ = std::move(choose); }
 
   // Start-up state: idle, no operation, Test Vpp off, every field zero or empty.
   void ResetToIdle();
@@ -66,6 +74,9 @@ class Engine {
   void StartEraseAll();
   void StartBlankCheck();
   void StartVerify();
+  // Options > Detect Microcontroller Model: runs the database's detect script, which
+  // reads the device ID, and selects the model whose ID it is.
+  void StartDetect();
 
   // With this on, Program All goes on with the model's verify algorithm once its own
   // algorithm is done, and reports success only when the chip then reads back as the
@@ -116,7 +127,7 @@ class Engine {
   InterpreterState& state() { return state_; }
 
  private:
-  enum class Operation { Program, Read, Erase, Blank, Verify };
+  enum class Operation { Program, Read, Erase, Blank, Verify, Detect };
   enum class Pending { None, Timeout, LinkFailure };
   enum class Area { Flash, Eeprom, Config1, Config2 };
 
@@ -134,6 +145,13 @@ class Engine {
   void finishBlankCheck();
   void finishVerify();
   void LoadScript(const InstructionList& list);
+
+  // device_check.cpp
+  void checkDeviceId();
+  bool checkIsMisplaced();
+  void refuseChip(const std::string& status, const std::string& finding);
+  void finishRefusal();
+  void finishDetect();
 
   // interpreter.cpp
   void Execute(const Instruction& in);
@@ -179,6 +197,13 @@ class Engine {
   ByteLink& link_;
   Clock& clock_;
   EngineListener* listener_ = nullptr;
+  const DeviceTable* table_ = nullptr;
+  std::function<void(int)> chooseModel_;
+  InstructionList detectList_;
+  ChipIdentity detected_;            // what the detect script found
+  std::int32_t detectedWord_ = 0;
+  std::string refusalStatus_;        // set when the chip was refused: the run ends with it
+  std::string refusalMessage_;
 
   InterpreterState state_;
   std::vector<Instruction> decoded_;        // decoded script, same numbering as state_.script

@@ -59,6 +59,7 @@ Instruction RecognizeInstruction(std::string_view t) {
   if (t == "checkeeprom") return is(K::CheckEeprom);
   if (t == "checkconfig1") return is(K::CheckConfig1);
   if (t == "checkconfig2") return is(K::CheckConfig2);
+  if (t == "checkdeviceid") return is(K::CheckDeviceId);
   if (t.size() == 8 && t[0] == 's' && t[3] == '-') {
     in.literal = parseHex4(upperPart(t, 4, 4));
     return withCode(K::WriteLiteral, 1);

@@ -13,7 +13,7 @@ enum class InstructionKind : std::uint8_t {
   WriteFlash, WriteEeprom, WriteConfig1, WriteConfig2,
   ReadFlash, ReadEeprom, ReadConfig1, ReadConfig2, ReadTemp,
   CheckBlankFlash, CheckBlankEeprom, CheckBlankConfig1, CheckBlankConfig2,
-  CheckFlash, CheckEeprom, CheckConfig1, CheckConfig2,
+  CheckFlash, CheckEeprom, CheckConfig1, CheckConfig2, CheckDeviceId,
   WriteLiteral, CommandOnly, WaitProgrammingTime, WaitMs, Unrecognized
 };
 

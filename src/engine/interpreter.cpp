@@ -107,6 +107,7 @@ void Engine::Execute(const Instruction& in) {
     case K::CheckEeprom: return check(Area::Eeprom, false);
     case K::CheckConfig1: return check(Area::Config1, false);
     case K::CheckConfig2: return check(Area::Config2, false);
+    case K::CheckDeviceId: return checkDeviceId();
     case K::WriteLiteral: return writeLiteral(in);
     case K::CommandOnly: return commandOnly(in);
     case K::WaitProgrammingTime:

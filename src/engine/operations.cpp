@@ -23,6 +23,19 @@ void Engine::StartEraseAll() { StartOperation(Operation::Erase); }
 void Engine::StartBlankCheck() { StartOperation(Operation::Blank); }
 void Engine::StartVerify() { StartOperation(Operation::Verify); }
 
+void Engine::StartDetect() {
+  if (running_ || stepping_ || state_.vppTestOn || ended_) return;
+  const std::string script = table_ != nullptr ? table_->detectScript : std::string();
+  if (script.find_first_not_of(' ') == std::string::npos) {
+    host_.ShowMessage("The device file holds no detect algorithm (\"detectalg:\"), so the chip cannot be detected.",
+                      kMessageError);
+    return;
+  }
+  detectList_ = SplitInstructions(script);
+  detected_ = ChipIdentity{};
+  StartOperation(Operation::Detect);
+}
+
 void Engine::LoadScript(const InstructionList& list) {
   InterpreterState& s = state_;
   s.script = list.items;
@@ -52,10 +65,10 @@ void Engine::StartOperation(Operation op) {
     return;
   }
   static constexpr const char* kStartText[] = {"Begin program all.", "Begin read all.", "Begin erase all.",
-                                               "Begin blank check.", "Begin verify."};
-  static constexpr const char* kName[] = {"program", "read", "erase", "blank", "verify"};
+                                               "Begin blank check.", "Begin verify.", "Begin detect."};
+  static constexpr const char* kName[] = {"program", "read", "erase", "blank", "verify", "detect"};
   const InstructionList* lists[] = {&model_.programInstructions, &model_.readInstructions, &model_.eraseInstructions,
-                                    &model_.blankCheckInstructions, &model_.verifyInstructions};
+                                    &model_.blankCheckInstructions, &model_.verifyInstructions, &detectList_};
   const auto k = static_cast<std::size_t>(op);
 
   InterpreterState& s = state_;
@@ -146,17 +159,20 @@ void Engine::startVerifyHalf() {
 
 void Engine::Complete() {
   const std::string& name = state_.operationName;
-  if (name == "program" && verifyAfterProgramming_) return startVerifyHalf();
+  const bool refused = !refusalStatus_.empty();
+  if (!refused && name == "program" && verifyAfterProgramming_) return startVerifyHalf();
   if (listener_) listener_->runEnded();
-  if (name == "program") finishProgramAll();
+  if (refused) finishRefusal();
+  else if (name == "program") finishProgramAll();
   else if (name == "program+verify") finishProgramAndVerify();
   else if (name == "erase") finishEraseAll();
   else if (name == "read") finishReadAll();
   else if (name == "blank") finishBlankCheck();
   else if (name == "verify") finishVerify();
+  else if (name == "detect") finishDetect();
   state_.operationName.clear();
   running_ = false;
-  outcome_ = RunOutcome::Completed;
+  outcome_ = refused ? RunOutcome::ChipRefused : RunOutcome::Completed;
 }
 
 void Engine::finishOperation(const std::string& resultText) {

@@ -73,8 +73,8 @@ TEST_F(MainWindowTest, MenusAndTheirItems) {
             QStringList({"&Program All", "&Read All", "&Erase All", "&Blank Check", "&Verify", "",
                          "Verify after Programming"}));
   EXPECT_EQ(items("menuoptions"),
-            QStringList({"Change Microcontroller Model", "Change Serial Port Number", "Change Baud Rate",
-                         "Change Default Programming Time", "Change Color Theme"}));
+            QStringList({"Change Microcontroller Model", "Detect Microcontroller Model", "Change Serial Port Number",
+                         "Change Baud Rate", "Change Default Programming Time", "Change Color Theme"}));
   EXPECT_EQ(items("menuhelp"), QStringList({"Serial Port Pinout", "About Tarvane Halvren"}));
 }
 

@@ -77,6 +77,31 @@ TEST(DeviceFile, FillsEveryFieldOfAModel) {
   EXPECT_EQ(m.verifyScript, "begin,verify,end");
 }
 
+TEST(DeviceFile, DeviceIdsBelongToTheirModelAndTheDetectScriptToTheFile) {
+  const DeviceTable table = ParseDeviceText(
+      "DetectAlg: begin,temp=s04,checkdeviceid,end\n"
+      "model: A\n"
+      "deviceid: 27A0 28A0\n"
+      "model: B\n"
+      "model: C\n"
+      "DEVICEID: 3020 3024 3FFF\n"
+      " deviceid: 1111 2222\n");
+  ASSERT_EQ(table.count(), 3);
+  EXPECT_EQ(table.detectScript, "begin,temp=s04,checkdeviceid,end");
+  EXPECT_EQ(table.model(1).deviceIdText, "27A0 28A0");
+  EXPECT_EQ(table.model(2).deviceIdText, "");
+  EXPECT_EQ(table.model(3).deviceIdText, "3020 3024 3FFF");
+  ActiveModel active;
+  MemoryBuffer buffer;
+  for (const auto& [k, status] : {std::pair{1, DeviceIds::Status::Valid}, std::pair{2, DeviceIds::Status::Absent},
+                                 std::pair{3, DeviceIds::Status::Valid}}) {
+    active.index = k;
+    ASSERT_TRUE(ActivateModel(table, active, buffer));
+    EXPECT_EQ(active.deviceIds.status, status) << k;
+  }
+  EXPECT_EQ(active.deviceIds.mask, 0x3FFF);
+}
+
 TEST(DeviceFile, KeysInAnyCaseButOnlyFromTheFirstColumn) {
   const DeviceTable table = ParseDeviceText(
       "ERASEALGDEF 2: Begin,End\n"

@@ -319,6 +319,26 @@ TEST_F(CommandLine, SilentProgrammerEndsWithExitCodeThreeWithinTheReplyTimeout) 
   EXPECT_NE(noPort.err.find("cannot be opened"), std::string::npos) << noPort.err;
 }
 
+TEST_F(CommandLine, AnotherChipOrAnEmptySocketEndsWithExitCodeFourAndNothingWritten) {
+  const struct {
+    std::vector<std::string> simArguments;
+    const char* found;
+  } cases[] = {
+      {{"--part", "PIC16F1827"}, "PIC16F1827"},
+      {{"--part", kSimPart, "--no-chip"}, "No chip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.found);
+    TracedSim sim(c.simArguments, path("trace.txt"));
+    ASSERT_FALSE(sim.devicePath().empty());
+    const CliResult result = RunCli(on(sim, {"-q", "program", imagePath_}));
+    EXPECT_EQ(result.exitCode, 4) << result.err;
+    EXPECT_NE(result.err.find(c.found), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Nothing was erased or written"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
 TEST_F(CommandLine, InterruptDuringProgramAllSwitchesTheVoltagesOff) {
   // Slow answers, so that the run is surely in the middle when the signal comes.
   TracedSim sim({"--part", kSimPart, "--latency-us", "3000"}, path("trace.txt"));

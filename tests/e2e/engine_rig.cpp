@@ -31,6 +31,7 @@ EngineRig::EngineRig(const DeviceTable& table, int modelNumber) {
   ActivateModel(table, model, buffer);
   resetBuffer(buffer);
   engine = std::make_unique<Engine>(buffer, model, port, host, programmerPort, clock);
+  engine->setDeviceTable(&table);
   programmerPort.attach(*engine);
   engine->ResetToIdle();
 }

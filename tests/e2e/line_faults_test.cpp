@@ -198,6 +198,9 @@ TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
   test::SimProcess sim({"--part", kPart, "--garble-answer-byte", "1"});
   ASSERT_TRUE(sim.ok());
   EngineRig rig(table, number);
+  // Garbled, the device ID would stop both runs before the data; unchecked, the verify
+  // has to find the garbage itself.
+  rig.model.deviceIds = DeviceIds{};
   ASSERT_TRUE(rig.open(sim.devicePath()));
   FillWithQuietData(rig.buffer, 16);
 

@@ -210,4 +210,43 @@ TEST(WindowAgainstSimulator, BeginWithoutAVoltageSequenceNamesTheModelsFault) {
 }
 
 }  // namespace
+TEST(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
+  test::SimProcess sim({"--part", "PIC16LF1827"});
+  ASSERT_TRUE(sim.ok());
+  test::FakeSettingsStore settings;
+  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
+  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
+  settings.numbers["Serial Port Number"] = 16;
+  DeviceTable devices;
+  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
+  int expected = 0;
+  for (int k = 1; k <= devices.count(); ++k) {
+    if (devices.model(k).name == "PIC16(L)F1827") expected = k;
+  }
+  ASSERT_GT(expected, 1);
+  settings.texts["Microcontroller Model"] = "1";
+  Application app(settings, std::move(devices), test::binaryPath(""));
+  app.start();
+  const auto label = [&app](const char* name) { return app.form.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+  ASSERT_EQ(label("label_status"), "Serial port COM16 ready...");
+  ASSERT_NE(label("label_ime"), "PIC16(L)F1827");
+
+  QString shown;
+  test::whenModalOpens([&](QDialog* box) {
+    EXPECT_EQ(box->objectName(), "Form08");
+    shown = label("label_ime");
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  });
+  app.form.findChild<QAction*>(QStringLiteral("menudetect"))->trigger();
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << label("label_status").toStdString();
+  // The model was selected before the message box told the user so.
+  EXPECT_EQ(shown, "PIC16(L)F1827");
+  EXPECT_EQ(label("label_ime"), "PIC16(L)F1827");
+  EXPECT_EQ(label("label_info"), "FLASH: 4096,  EEPROM: 256");
+  EXPECT_EQ(label("label_status"), "Detected PIC16LF1827, revision 5: PIC16(L)F1827 selected.");
+  EXPECT_EQ(settings.texts["Microcontroller Model"], std::to_string(expected));
+  EXPECT_EQ(app.state.model.index, expected);
+  EXPECT_EQ(app.state.buffer.flashSize, 4096);
+}
+
 }  // namespace halvren

@@ -47,6 +47,8 @@ TEST(RecognizeInstruction, FirstMatchingTestDecides) {
       {"checkeeprom", K::CheckEeprom},
       {"checkconfig1", K::CheckConfig1},
       {"checkconfig2", K::CheckConfig2},
+      {"checkdeviceid", K::CheckDeviceId},
+      {"checkdeviceid ", K::Unrecognized},
       {"s00-3fff", K::WriteLiteral},
       {"s00-3ff", K::Unrecognized},  // seven characters: neither literal nor command
       {"s09", K::CommandOnly},

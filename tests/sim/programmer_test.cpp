@@ -73,5 +73,29 @@ TEST(ProgrammerProtocol, TopCommandBitsAreNotDecodedAndDataIsFourteenBits) {
   EXPECT_EQ(bench.chip.spoiledOperations(), 0);
 }
 
+TEST(ProgrammerProtocol, AnEmptySocketAnswersEveryRequestAndReadsZero) {
+  Bench bench;
+  bench.programmer.setEmptySocket(true);
+  // Power on, read the device ID at 8006h, then try to erase and write word 0.
+  const Bytes answers = bench.send({102, 104, 0x00, 105, 0xFF, 0x3F, 104, 0x06, 104, 0x06, 104, 0x06, 104, 0x06,
+                                    104, 0x06, 104, 0x06, 104, 0x04, 106, 104, 0x09, 104, 0x16, 104, 0x02, 105,
+                                    0x00, 0x00, 104, 0x08, 103});
+  ASSERT_EQ(answers.size(), 19u);
+  EXPECT_EQ(answers[10], 0x00);
+  EXPECT_EQ(answers[11], 0x00);
+  bench.t += 0.02;
+  bench.chip.settle(bench.t);
+  EXPECT_EQ(bench.chip.flashWord(0), 0x3FFF);
+  EXPECT_EQ(bench.chip.configWord(6), FindPart("PIC16F1827")->deviceId);
+  EXPECT_EQ(bench.programmer.requests(), 17);
+
+  // The same requests with the chip in place read its ID.
+  Bench seated;
+  const Bytes id = seated.send({102, 104, 0x00, 105, 0xFF, 0x3F, 104, 0x06, 104, 0x06, 104, 0x06, 104, 0x06, 104,
+                                0x06, 104, 0x06, 104, 0x04, 106});
+  ASSERT_EQ(id.size(), 13u);
+  EXPECT_EQ(id[10] | (id[11] << 8), FindPart("PIC16F1827")->deviceId);
+}
+
 }  // namespace
 }  // namespace halvren::sim

@@ -16,7 +16,8 @@ ParsedOptions Parse(std::vector<const char*> args) {
 TEST(SimOptions, ReadsEveryOptionAndNormalisesThePartName) {
   const ParsedOptions p = Parse({"--part", "pic16lf1939", "--preload", "a.hex", "--dump", "b.hex", "--attach", "16",
                                  "--baud", "9600", "--latency-us", "250", "--stop-after", "40",
-                                 "--lose-request-byte", "7", "--lose-answer-byte", "9", "--garble-answer-byte", "3", "--trace"});
+                                 "--lose-request-byte", "7", "--lose-answer-byte", "9", "--garble-answer-byte", "3", "--trace",
+                                 "--no-chip"});
   ASSERT_TRUE(p.ok) << p.error;
   EXPECT_EQ(p.options.part, "PIC16LF1939");
   EXPECT_EQ(p.options.preloadPath, "a.hex");
@@ -29,6 +30,8 @@ TEST(SimOptions, ReadsEveryOptionAndNormalisesThePartName) {
   EXPECT_EQ(p.options.loseAnswerByte, 9);
   EXPECT_EQ(p.options.garbleAnswerByte, 3);
   EXPECT_TRUE(p.options.trace);
+  EXPECT_TRUE(p.options.noChip);
+  EXPECT_FALSE(Parse({}).options.noChip);
 }
 
 TEST(SimOptions, RefusesBadValues) {

@@ -34,6 +34,7 @@ class Simulator {
  public:
   Simulator(const halvren::sim::SimOptions& options, halvren::sim::Chip& chip, int fd)
       : options_(options), chip_(chip), programmer_(chip), fd_(fd), start_(Clock::now()) {
+    programmer_.setEmptySocket(options.noChip);
     if (options.trace) {
       programmer_.setTrace([this](const std::string& line) { trace(line); });
       chip_.setTrace([this](const std::string& line) { trace("    chip: " + line); });

@@ -44,7 +44,7 @@ std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
       expect_ = Expect::Request;
       ++requests_;
       trace(Format("104 %02Xh  ", byte) + CommandName(byte) + Format(" (address %04Xh)", chip_.address()));
-      chip_.command(byte, now);
+      if (!emptySocket_) chip_.command(byte, now);
       return {kRequestCommand};
     case Expect::WordLow:
       low_ = byte;
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
       const unsigned word = low_ | (static_cast<unsigned>(byte) << 8);
       trace(Format("105 %04Xh data word", word));
       // The firmware clocks 14 data bits between the start and stop bits.
-      chip_.dataWord(static_cast<std::uint16_t>(word & 0x3FFF), now);
+      if (!emptySocket_) chip_.dataWord(static_cast<std::uint16_t>(word & 0x3FFF), now);
       return {kRequestWord};
     }
     case Expect::Request: break;
@@ -70,18 +70,18 @@ std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
     case kRequestPowerOnVppFirst:
       ++requests_;
       trace(byte == kRequestPowerOnVddFirst ? "101 power on, Vdd before Vpp" : "102 power on, Vpp before Vdd");
-      chip_.powerOn(now);
+      if (!emptySocket_) chip_.powerOn(now);
       return {byte};
     case kRequestPowerOff:
       ++requests_;
       trace("103 power off");
-      chip_.powerOff(now);
+      if (!emptySocket_) chip_.powerOff(now);
       return {kRequestPowerOff};
     case kRequestCommand: expect_ = Expect::CommandCode; return {};
     case kRequestWord: expect_ = Expect::WordLow; return {};
     case kRequestReadWord: {
       ++requests_;
-      const std::uint16_t word = chip_.readWord(now);
+      const std::uint16_t word = emptySocket_ ? 0 : chip_.readWord(now);
       trace(Format("106 read word -> %04Xh", word));
       return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), kRequestReadWord};
     }

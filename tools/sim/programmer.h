@@ -30,6 +30,9 @@ class Programmer {
   long requests() const { return requests_; }
   // Receives one line per request when set.
   void setTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
+  // An empty socket: the chip gets no voltage, command or data, and every word read is
+  // 0000h, since nothing drives the data line against the programmer's pull-down.
+  void setEmptySocket(bool empty) { emptySocket_ = empty; }
 
  private:
   enum class Expect { Request, CommandCode, WordLow, WordHigh };
@@ -39,6 +42,7 @@ class Programmer {
   Expect expect_ = Expect::Request;
   std::uint8_t low_ = 0;
   long requests_ = 0;
+  bool emptySocket_ = false;
   std::function<void(const std::string&)> trace_;
 };
 

@@ -27,6 +27,8 @@ std::string SimUsage() {
          "standard output; runs until SIGINT or SIGTERM.\n"
          "\n"
          "  --part NAME             chip in the socket (default PIC16F1827); --list-parts shows all\n"
+         "  --no-chip               the socket is empty: the chip gets nothing and every word\n"
+         "                          read is 0000h (with --dump, the part's dump stays as loaded)\n"
          "  --preload FILE.hex      load the chip from an Intel HEX file first\n"
          "  --dump FILE.hex         write the chip to an Intel HEX file at exit (also on SIGINT/SIGTERM)\n"
          "  --attach N              point the application's COM N at the pseudo-terminal through the\n"
@@ -64,6 +66,8 @@ ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
       o.help = true;
     } else if (name == "--trace") {
       o.trace = true;
+    } else if (name == "--no-chip") {
+      o.noChip = true;
     } else if (name == "--list-parts") {
       o.listParts = true;
     } else if (name == "--part" && value(text)) {

@@ -16,6 +16,7 @@ struct SimOptions {
   long loseRequestByte = 0; // every Nth byte from the application is lost, 0 for none
   long loseAnswerByte = 0;  // every Nth byte to the application is lost, 0 for none
   long garbleAnswerByte = 0;  // every Nth byte to the application is replaced by another value, 0 for none
+  bool noChip = false;       // the socket is empty
   bool trace = false;
   bool listParts = false;
   bool help = false;

@@ -104,11 +104,7 @@ void ModelDialog::choose(int k) {
 
 void ModelDialog::selectClicked() {
   hide();
-  if (choice_ != modelAtOpening_) {
-    settings_.WriteTextSetting(kModelSetting, std::to_string(choice_));
-    model_.index = choice_;
-    ActivateModel(table_, model_, buffer_);
-  }
+  if (choice_ != modelAtOpening_) SelectModel(table_, model_, buffer_, settings_, choice_);
   accept();
 }
 

@@ -1,0 +1,96 @@
+#include "devices/device_ids.h"
+
+#include <vector>
+
+#include "buffer/hex_text.h"
+
+namespace halvren {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::int32_t hexNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 4) return -1;
+  std::int32_t value = 0;
+  for (const char c : digits) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (d < 0) return -1;
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+std::int32_t revision(const DeviceIds& ids, std::int32_t word) { return word & kDeviceIdWordMask & ~ids.mask; }
+
+}  // namespace
+
+DeviceIds ParseDeviceIds(std::string_view text) {
+  DeviceIds ids;
+  ids.text = std::string(text);
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !isBlank(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  if (words.empty()) return ids;
+  ids.status = DeviceIds::Status::Malformed;
+  if (words.size() != 2 && words.size() != 3) return ids;
+  std::int32_t values[3] = {0, 0, kDeviceIdRevisionMask};
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    values[k] = hexNumber(words[k]);
+    if (values[k] < 0 || values[k] > kDeviceIdWordMask) return ids;
+  }
+  ids.f = values[0];
+  ids.lf = values[1];
+  ids.mask = values[2];
+  if (ids.mask == 0 || (ids.f & ~ids.mask) != 0 || (ids.lf & ~ids.mask) != 0) return ids;
+  ids.status = DeviceIds::Status::Valid;
+  return ids;
+}
+
+IdMatch MatchDeviceId(const DeviceIds& ids, std::int32_t word) {
+  if (ids.status != DeviceIds::Status::Valid) return IdMatch::None;
+  const std::int32_t id = word & ids.mask;
+  if (id == ids.f) return IdMatch::F;
+  if (id == ids.lf) return IdMatch::LF;
+  return IdMatch::None;
+}
+
+bool ReadsAsNoChip(std::int32_t word) {
+  const std::int32_t bits = word & kDeviceIdWordMask;
+  return bits == 0 || bits == kDeviceIdWordMask;
+}
+
+ChipIdentity IdentifyChip(const DeviceTable& table, std::int32_t word) {
+  for (int k = 1; k <= table.count(); ++k) {
+    const IdMatch match = MatchDeviceId(ParseDeviceIds(table.model(k).deviceIdText), word);
+    if (match != IdMatch::None) return {k, match};
+  }
+  return {};
+}
+
+std::string PartName(const std::string& modelName, IdMatch match) {
+  const std::size_t at = modelName.find("(L)");
+  if (at == std::string::npos) return modelName;
+  return modelName.substr(0, at) + (match == IdMatch::LF ? "L" : "") + modelName.substr(at + 3);
+}
+
+std::string FoundPartText(const std::string& modelName, const DeviceIds& ids, IdMatch match, std::int32_t word) {
+  const std::string name = PartName(modelName, match);
+  if (ids.mask == kDeviceIdWordMask) return name;
+  return name + ", revision " + std::to_string(revision(ids, word));
+}
+
+std::string IdText(const DeviceIds& ids, std::int32_t word) {
+  const std::string id = "device ID " + hex4h(word & ids.mask);
+  if (ids.mask == kDeviceIdWordMask) return id;
+  return id + ", revision " + std::to_string(revision(ids, word));
+}
+
+}  // namespace halvren

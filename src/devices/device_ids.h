@@ -1,0 +1,58 @@
+#pragma once
+// The device ID a chip reports at 8006h, and the "deviceid:" text that gives a model's
+// IDs: the F part's, then the LF part's, and optionally the mask that keeps the ID
+// bits (3FE0h when omitted: DEV<8:0> above a five-bit revision; 3FFFh for the parts
+// whose whole word is the ID and whose revision sits at 8005h).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "devices/device_table.h"
+
+namespace halvren {
+
+inline constexpr std::int32_t kDeviceIdRevisionMask = 0x3FE0;
+inline constexpr std::int32_t kDeviceIdWordMask = 0x3FFF;
+
+struct DeviceIds {
+  enum class Status { Absent, Valid, Malformed };
+  Status status = Status::Absent;
+  std::string text;  // the "deviceid:" text as written
+  std::int32_t f = 0;
+  std::int32_t lf = 0;
+  std::int32_t mask = kDeviceIdRevisionMask;
+};
+
+// Blank text is Absent; two or three hexadecimal numbers of up to 3FFFh, separated by
+// blanks, are Valid (IDs with bits outside the mask are Malformed too); anything else
+// is Malformed.
+DeviceIds ParseDeviceIds(std::string_view text);
+
+enum class IdMatch { None, F, LF };
+
+// Whether a word read at 8006h (upper two bits ignored) is the model's F or LF ID.
+IdMatch MatchDeviceId(const DeviceIds& ids, std::int32_t word);
+
+// An empty socket, a chip without contact or without programming voltage reads all
+// ones or all zeros.
+bool ReadsAsNoChip(std::int32_t word);
+
+// The first model of the table whose IDs the word matches; model 0 when none does.
+struct ChipIdentity {
+  int model = 0;
+  IdMatch match = IdMatch::None;
+};
+ChipIdentity IdentifyChip(const DeviceTable& table, std::int32_t word);
+
+// The part's own name from its model name: "PIC16(L)F1827" gives "PIC16F1827" or
+// "PIC16LF1827"; a name without "(L)" stays as it is.
+std::string PartName(const std::string& modelName, IdMatch match);
+
+// What was found, for the user: "PIC16LF1827, revision 5", or the part name alone
+// when the model's IDs take the whole word.
+std::string FoundPartText(const std::string& modelName, const DeviceIds& ids, IdMatch match, std::int32_t word);
+
+// "device ID 28A0h, revision 5", or "device ID 3024h" when the IDs take the whole word.
+std::string IdText(const DeviceIds& ids, std::int32_t word);
+
+}  // namespace halvren

@@ -1,0 +1,133 @@
+// The device ID check ("checkdeviceid"): the word the preceding "temp=" read fetched
+// from 8006h decides whether the run goes on, and what the user is told when it
+// cannot. Detect uses the same instruction to find the model.
+#include <string>
+
+#include "buffer/hex_text.h"
+#include "devices/device_ids.h"
+#include "engine/engine.h"
+
+namespace halvren {
+namespace {
+
+constexpr char kNothingChanged[] = "Nothing was erased or written.";
+
+bool changesChip(InstructionKind kind) {
+  using K = InstructionKind;
+  switch (kind) {
+    case K::WriteFlash:
+    case K::WriteEeprom:
+    case K::WriteConfig1:
+    case K::WriteConfig2:
+    case K::SetFlashLoop:
+    case K::SetEepromLoop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool Engine::checkIsMisplaced() {
+  const std::int32_t at = state_.programCounter;
+  if (at < 2 || decoded_[static_cast<std::size_t>(at - 1)].kind != InstructionKind::ReadTemp) {
+    abandonScript("does not directly follow the 'temp=' read of the device ID word");
+    return true;
+  }
+  // A check after the first write or loop comes too late to keep a wrong chip unchanged.
+  for (std::int32_t i = 1; i < at; ++i) {
+    if (changesChip(decoded_[static_cast<std::size_t>(i)].kind)) {
+      abandonScript("comes after instruction " + std::to_string(i) + ", '" + state_.script[static_cast<std::size_t>(i)] +
+                    "', where the chip may already have been changed");
+      return true;
+    }
+  }
+  return false;
+}
+
+void Engine::refuseChip(const std::string& status, const std::string& finding) {
+  const std::string title = operationTitle();
+  refusalStatus_ = status + " " + title + " aborted.";
+  refusalMessage_ = finding + "\r\n" + title + " aborted; the programmer voltages were switched off.";
+  // The run ends when the power-off is answered, so that no answer of it is left to
+  // arrive during the next run.
+  SendPowerOff();
+  state_.programCounter = state_.scriptLength + 1;
+}
+
+void Engine::finishRefusal() {
+  unlockAfterAbandon();
+  host_.setStatus(refusalStatus_);
+  host_.yieldToEventLoop();
+  const std::string message = refusalMessage_;
+  refusalStatus_.clear();
+  refusalMessage_.clear();
+  host_.ShowMessage(message, kMessageError);
+}
+
+void Engine::checkDeviceId() {
+  if (checkIsMisplaced()) return;
+  const std::int32_t word = state_.tempWord & kDeviceIdWordMask;
+  const bool detecting = operation_ == Operation::Detect;
+  if (!detecting) {
+    const DeviceIds& own = model_.deviceIds;
+    if (own.status == DeviceIds::Status::Absent) return advanceThenNext();
+    if (own.status == DeviceIds::Status::Malformed)
+      return abandonScript("cannot check the chip: the model's device IDs '" + own.text +
+                           "' are not two or three hexadecimal words of up to 3FFFh");
+    if (const IdMatch match = MatchDeviceId(own, word); match != IdMatch::None) {
+      host_.setStatus(FoundPartText(model_.name, own, match, word));
+      return advanceThenNext();
+    }
+  }
+
+  if (ReadsAsNoChip(word)) {
+    return refuseChip("No chip found.",
+                      "No chip answered: the device ID reads " + hex4h(word) +
+                          ".\r\nCheck that a chip sits in the socket the right way round, that all its pins make "
+                          "contact, and that the programmer gets its programming voltage (Test Vpp shows it).\r\n" +
+                          kNothingChanged);
+  }
+  const ChipIdentity found = table_ != nullptr ? IdentifyChip(*table_, word) : ChipIdentity{};
+  if (found.model == 0) {
+    return refuseChip("Unknown chip, device ID word " + hex4h(word) + ".",
+                      "The chip in the socket reports the device ID word " + hex4h(word) +
+                          ", which no model has: the part is not in the database.\r\n" + kNothingChanged);
+  }
+  const DeviceModel& other = table_->model(found.model);
+  const DeviceIds otherIds = ParseDeviceIds(other.deviceIdText);
+  if (detecting) {
+    detected_ = found;
+    detectedWord_ = word;
+    host_.setStatus(FoundPartText(other.name, otherIds, found.match, word));
+    return advanceThenNext();
+  }
+  const std::string part = PartName(other.name, found.match);
+  refuseChip("Wrong chip: " + part + " in the socket.",
+             "The chip in the socket is a " + part + " (" + IdText(otherIds, word) + "), not the selected " +
+                 model_.name + ".\r\n" + kNothingChanged + " Select " + other.name +
+                 " with Options > Change Microcontroller Model, or let Options > Detect Microcontroller Model "
+                 "select it.");
+}
+
+void Engine::finishDetect() {
+  host_.enable();
+  if (detected_.model == 0 || table_ == nullptr || detected_.model > table_->count()) {
+    host_.setStatus("No device ID was read. Detect aborted.");
+    host_.ShowMessage("The detect algorithm ended without reading the device ID ('checkdeviceid').", kMessageError);
+    return;
+  }
+  const DeviceModel& found = table_->model(detected_.model);
+  const DeviceIds ids = ParseDeviceIds(found.deviceIdText);
+  const std::string part = PartName(found.name, detected_.match);
+  if (chooseModel_) chooseModel_(detected_.model);
+  host_.setStatus("Detected " + FoundPartText(found.name, ids, detected_.match, detectedWord_) + ": " + found.name +
+                  " selected.");
+  host_.yieldToEventLoop();
+  host_.ShowMessage("The chip in the socket is a " + part + " (" + IdText(ids, detectedWord_) + ").\r\nModel " +
+                        found.name + " is selected.",
+                    kMessageInformation);
+}
+
+}  // namespace halvren
