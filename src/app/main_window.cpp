@@ -164,7 +164,6 @@ void MainWindow::createMenus() {
   addItem(menus_[1], "menuerase", QStringLiteral("&Erase All"), &MainWindow::eraseAllRequested);
   addItem(menus_[1], "menublank", QStringLiteral("&Blank Check"), &MainWindow::blankCheckRequested);
   addItem(menus_[1], "menuverify", QStringLiteral("&Verify"), &MainWindow::verifyRequested);
-  menus_[1]->addSeparator();
   addItem(menus_[1], "menuconfigbits", QStringLiteral("&Configuration Bits..."), &MainWindow::showConfigBits);
 
   addItem(menus_[2], "menumodel", QStringLiteral("Change Microcontroller Model"), &MainWindow::changeModel);
