@@ -217,11 +217,12 @@ void MainWindow::updatedisplay() {
                          ",  EEPROM: " + std::to_string(state_.buffer.eepromSize)));
   view_->redraw();
   const ConfigWordFields* fields = configFields();
-  for (int k = 0; k < 2; ++k) {
+  for (std::size_t k = 0; k < 2; ++k) {
     QString tip = QStringLiteral("Click to edit!");
     if (fields) {
-      for (const std::string& line : DescribeConfigWord((*fields)[static_cast<std::size_t>(k)], state_.buffer.config[static_cast<std::size_t>(k + 1)]))
+      for (const std::string& line : DescribeConfigWord((*fields)[k], state_.buffer.config[k + 1])) {
         tip += QLatin1Char('\n') + qs(line);
+      }
     }
     view_->configLabels[k]->setToolTip(tip);
   }
