@@ -4,6 +4,7 @@
 
 #include "buffer/memory_buffer.h"
 #include "devices/active_model.h"
+#include "devices/config_fields.h"
 #include "devices/device_table.h"
 #include "platform/port_state.h"
 #include "platform/settings_store.h"
@@ -17,6 +18,8 @@ struct AppState {
   SettingsStore& settings;
   std::string programFolder;  // the executable's folder, ending with the separator
   DeviceTable devices;
+  ConfigFieldTable configFields;      // empty when halvrenconfig.txt is missing or damaged
+  ChipPart chipPart = ChipPart::F;    // the part in the socket, once its device ID tells
   ActiveModel model;
   MemoryBuffer buffer;
   PortState port;

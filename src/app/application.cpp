@@ -48,6 +48,8 @@ void Application::start() {
   form.show();
   form.yieldToEventLoop();
   state.lastPath = state.settings.ReadTextSetting(kLastPathSetting, state.programFolder);
+  // Without the field data the words stay hex only; the Configuration Bits dialog says so.
+  LoadConfigFieldFile(state.programFolder, state.configFields);
   state.model.index = RestoreModelNumber(state.settings, state.devices.count());
   ActivateModel(state.devices, state.model, state.buffer);
   form.ClearBuffer();

@@ -18,6 +18,7 @@
 #include "buffer/qt/buffer_view.h"
 #include "devices/active_model.h"
 #include "devices/model_restore.h"
+#include "devices/qt/config_bits_dialog.h"
 #include "devices/qt/model_dialog.h"
 #include "ui/about_box.h"
 #include "ui/dialog_fonts.h"
@@ -140,7 +141,7 @@ void MainWindow::createControls(QWidget* client) {
   loadedFileField->setToolTip(hexTip);
 
   const char* captions[5] = {"Program All", "Read All", "Erase All", "Blank Check", "Verify"};
-  void (MainWindow::*starts[5])() = {&MainWindow::programAllRequested, &MainWindow::readAllRequested, &MainWindow::eraseAllRequested,
+  void (MainWindow::*starts[5])() = {&MainWindow::programAllCommand, &MainWindow::readAllRequested, &MainWindow::eraseAllRequested,
                                 &MainWindow::blankCheckRequested, &MainWindow::verifyRequested};
   for (int i = 0; i < 5; ++i) {
     operationButtons[i] = new QPushButton(QString::fromLatin1(captions[i]), client);
@@ -194,11 +195,12 @@ void MainWindow::createMenus() {
   addItem(menus_[0], "menuopen", QStringLiteral("&Open HEX File"), &MainWindow::openHexFileCommand);
   addItem(menus_[0], "menusave", QStringLiteral("&Save Buffer As"), &MainWindow::saveBufferAsCommand);
 
-  addItem(menus_[1], "menuprogram", QStringLiteral("&Program All"), &MainWindow::programAllRequested);
+  addItem(menus_[1], "menuprogram", QStringLiteral("&Program All"), &MainWindow::programAllCommand);
   addItem(menus_[1], "menuread", QStringLiteral("&Read All"), &MainWindow::readAllRequested);
   addItem(menus_[1], "menuerase", QStringLiteral("&Erase All"), &MainWindow::eraseAllRequested);
   addItem(menus_[1], "menublank", QStringLiteral("&Blank Check"), &MainWindow::blankCheckRequested);
   addItem(menus_[1], "menuverify", QStringLiteral("&Verify"), &MainWindow::verifyRequested);
+  addItem(menus_[1], "menuconfigbits", QStringLiteral("&Configuration Bits..."), &MainWindow::showConfigBits);
   menus_[1]->addSeparator();
   verifyAfterProgrammingItem_ = menus_[1]->addAction(QStringLiteral("Verify after Programming"));
   verifyAfterProgrammingItem_->setObjectName(QStringLiteral("menuverifyafter"));
@@ -259,6 +261,16 @@ void MainWindow::updatedisplay() {
   sizesLabel->setText(qs("FLASH: " + std::to_string(state_.buffer.flashSize) +
                          ",  EEPROM: " + std::to_string(state_.buffer.eepromSize)));
   view_->redraw();
+  const ConfigWordFields* fields = configFields();
+  for (std::size_t k = 0; k < 2; ++k) {
+    QString tip = QStringLiteral("Click to edit!");
+    if (fields) {
+      for (const std::string& line : DescribeConfigWord((*fields)[k], state_.buffer.config[k + 1])) {
+        tip += QLatin1Char('\n') + qs(line);
+      }
+    }
+    view_->configLabels[k]->setToolTip(tip);
+  }
 }
 
 void MainWindow::setLoadedFileLabel(const std::string& text) {
@@ -321,6 +333,27 @@ void MainWindow::ReportModelSizeProblem() {
 }
 
 void MainWindow::changeProgrammingTime() { ChangeProgrammingTime(*this, state_.model); }
+
+const ConfigWordFields* MainWindow::configFields() const {
+  return FindConfigFields(state_.configFields, state_.model.name, state_.chipPart);
+}
+
+void MainWindow::programAllCommand() {
+  // Asked every time: a protected chip cannot be read back or verified afterwards.
+  const ConfigWordFields* fields = configFields();
+  if (fields) {
+    const CodeProtection protection = CodeProtectionOf(*fields, state_.buffer.config[1], state_.buffer.config[2]);
+    if (protection.any() && !ConfirmCodeProtection(protection, state_.ui.theme.palette, this)) return;
+  }
+  emit programAllRequested();
+}
+
+void MainWindow::showConfigBits() {
+  if (!ShowConfigBitsDialog(configFields(), state_.buffer, state_.ui.theme.palette, this)) return;
+  updatedisplay();
+  // The buffer no longer matches the file it came from.
+  setLoadedFileLabel("");
+}
 
 void MainWindow::showPinout() { ShowMessage(SerialPortPinoutText(), kMessagePlain); }
 

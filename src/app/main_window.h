@@ -90,6 +90,10 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void saveBufferAsCommand();
   void changeModel();
   void changeProgrammingTime();
+  void programAllCommand();
+  void showConfigBits();
+  // The active model's configuration fields for the part in the socket; null when unknown.
+  const ConfigWordFields* configFields() const;
   void showPinout();
   void showAbout();
 

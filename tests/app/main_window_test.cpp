@@ -70,8 +70,8 @@ TEST_F(MainWindowTest, MenusAndTheirItems) {
   };
   EXPECT_EQ(items("menufile"), QStringList({"&Clear Buffer", "&Open HEX File", "&Save Buffer As"}));
   EXPECT_EQ(items("menutools"),
-            QStringList({"&Program All", "&Read All", "&Erase All", "&Blank Check", "&Verify", "",
-                         "Verify after Programming"}));
+            QStringList({"&Program All", "&Read All", "&Erase All", "&Blank Check", "&Verify",
+                         "&Configuration Bits...", "", "Verify after Programming"}));
   EXPECT_EQ(items("menuoptions"),
             QStringList({"Change Microcontroller Model", "Detect Microcontroller Model", "Change Serial Port Number",
                          "Change Baud Rate", "Change Default Programming Time", "Change Color Theme"}));

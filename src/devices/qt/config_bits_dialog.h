@@ -1,0 +1,55 @@
+#pragma once
+// ConfigBitsDialog: Tools > "Configuration Bits...". One row per field of each
+// configuration word: its name and a drop-down of the chip's own settings with their
+// descriptions, and the resulting word in hex as the choices change. Bits no field
+// covers keep their value.
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "buffer/memory_buffer.h"
+#include "devices/config_fields.h"
+#include "ui/theme_table.h"
+
+class QComboBox;
+class QLabel;
+
+namespace halvren {
+
+class ConfigBitsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `fields` null: the field names are not available, and the dialog says so.
+  // `words` are the configuration words at 8007h and 8008h.
+  ConfigBitsDialog(const ConfigWordFields* fields, std::array<std::int32_t, 2> words, const ThemePalette& palette,
+                   QWidget* parent = nullptr);
+
+  // The word at 8007h (item 0) or 8008h (item 1) as the choices make it.
+  std::int32_t word(int item) const { return words_.at(static_cast<std::size_t>(item)); }
+
+ private:
+  struct Row {
+    int item;  // the word: 0 or 1
+    const ConfigField* field;
+    QComboBox* box;
+  };
+  void chosen();
+
+  std::array<std::int32_t, 2> original_;
+  std::array<std::int32_t, 2> words_;
+  std::vector<Row> rows_;
+  std::array<QLabel*, 2> wordLabels_{};
+};
+
+// Runs the dialog modally over the buffer's words. OK stores both words in the buffer
+// and gives true; Cancel changes nothing and gives false.
+bool ShowConfigBitsDialog(const ConfigWordFields* fields, MemoryBuffer& buffer, const ThemePalette& palette,
+                          QWidget* parent = nullptr);
+
+// Before Program All with code protection in the buffer's words: says what will happen
+// and gives true for "Program anyway", false for "Cancel".
+bool ConfirmCodeProtection(const CodeProtection& protection, const ThemePalette& palette, QWidget* parent = nullptr);
+
+}  // namespace halvren

@@ -1,0 +1,123 @@
+// The code protection question before Program All, in the real window against the
+// programmer simulator: "Cancel" sends the programmer nothing, "Program anyway" programs.
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/application.h"
+#include "platform/port_map.h"
+#include "support/fake_settings_store.h"
+#include "support/qt/modal_driver.h"
+#include "support/sim_process.h"
+#include "support/test_paths.h"
+
+namespace halvren {
+namespace {
+
+constexpr char kModelName[] = "PIC12(L)F1501";
+
+// Notes every byte the engine sends to the programmer, then passes it on.
+class SentBytes : public EngineTap, public ByteLink {
+ public:
+  ByteLink& link(ByteLink& port) override {
+    port_ = &port;
+    return *this;
+  }
+  Clock& clock(Clock& clock) override { return clock; }
+  void writeByte(std::uint8_t value) override {
+    bytes.push_back(value);
+    port_->writeByte(value);
+  }
+  void setReceiveNotification(bool on) override { port_->setReceiveNotification(on); }
+  void discardPending() override { port_->discardPending(); }
+
+  std::vector<std::uint8_t> bytes;
+
+ private:
+  ByteLink* port_ = nullptr;
+};
+
+bool WaitUntilUnlocked(const MainWindow& form, int timeoutMs) {
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (!form.locked()) loop.quit();
+  });
+  check.start(20);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return !form.locked();
+}
+
+// Clicks the question's button of that object name and notes the question's text.
+void answerCodeProtection(const char* button, QString& text) {
+  test::whenModalOpens([button, &text](QDialog* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    auto* answer = box->findChild<QAbstractButton*>(QString::fromLatin1(button));
+    ASSERT_NE(answer, nullptr);
+    QTest::mouseClick(answer, Qt::LeftButton);
+  });
+}
+
+TEST(CodeProtectionQuestion, CancelSendsNothingAndProgramAnywayPrograms) {
+  test::SimProcess sim({"--part", "PIC12F1501"});
+  ASSERT_TRUE(sim.ok());
+  test::FakeSettingsStore settings;
+  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
+  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
+  settings.numbers["Serial Port Number"] = 16;
+  DeviceTable devices;
+  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
+  for (int k = 1; k <= devices.count(); ++k) {
+    if (devices.model(k).name == kModelName) settings.texts["Microcontroller Model"] = std::to_string(k);
+  }
+  SentBytes sent;
+  Application app(settings, std::move(devices), test::binaryPath(""), &sent);
+  app.start();
+  ASSERT_EQ(app.state.model.name, kModelName);
+  const auto status = [&app] { return app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(); };
+  ASSERT_EQ(status(), "Serial port COM16 ready...");
+  sent.bytes.clear();
+
+  // CONFIG1 with /CP = 0: program memory protection on.
+  app.state.buffer.config[1] = 0x3F7F;
+  auto* program = app.form.findChild<QPushButton*>(QStringLiteral("Command1"));
+  QString question;
+  answerCodeProtection("programcancel", question);
+  QTest::mouseClick(program, Qt::LeftButton);
+  EXPECT_TRUE(question.contains("the chip's program memory cannot be read back or verified after this"))
+      << question.toStdString();
+  EXPECT_FALSE(app.form.locked());
+  QTest::qWait(300);
+  EXPECT_TRUE(sent.bytes.empty()) << sent.bytes.size() << " bytes sent after Cancel";
+  EXPECT_EQ(status(), "Serial port COM16 ready...");
+
+  // Asked again, not remembered: this time the chip is programmed.
+  question.clear();
+  answerCodeProtection("programanyway", question);
+  QTest::mouseClick(program, Qt::LeftButton);
+  EXPECT_FALSE(question.isEmpty());
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
+  EXPECT_TRUE(status().startsWith("Chip programmed. ")) << status().toStdString();
+  EXPECT_FALSE(sent.bytes.empty());
+
+  // Without protection in the words there is no question.
+  app.state.buffer.config[1] = 0x3FFF;
+  sent.bytes.clear();
+  QTest::mouseClick(program, Qt::LeftButton);
+  EXPECT_TRUE(app.form.locked()) << "Program All started without a question";
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
+  EXPECT_TRUE(status().startsWith("Chip programmed. ")) << status().toStdString();
+}
+
+}  // namespace
+}  // namespace halvren

@@ -1,0 +1,168 @@
+#include "header_options.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace halvren::configgen {
+namespace {
+
+constexpr std::int32_t kWordBits = 0x3FFF;
+
+struct Equate {
+  std::string name;  // "_FOSC_LP"
+  std::int32_t value = 0;
+  std::string description;
+};
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// "_FOSC_LP EQU H'FFF8' ; LP Oscillator, ..." into an equate; false when it is not one.
+bool readEquate(std::string_view line, Equate& equate) {
+  const std::size_t nameEnd = line.find_first_of(" \t");
+  if (nameEnd == std::string_view::npos || line.front() != '_') return false;
+  equate.name = std::string(line.substr(0, nameEnd));
+  std::string_view rest = trim(line.substr(nameEnd));
+  if (rest.substr(0, 3) != "EQU") return false;
+  rest = trim(rest.substr(3));
+  if (rest.substr(0, 2) != "H'") return false;
+  const std::size_t close = rest.find('\'', 2);
+  if (close == std::string_view::npos || close == 2) return false;
+  equate.value = 0;
+  for (const char c : rest.substr(2, close - 2)) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    equate.value = (equate.value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10)) & 0xFFFF;
+  }
+  rest = trim(rest.substr(close + 1));
+  equate.description = rest.empty() || rest.front() != ';' ? std::string() : std::string(trim(rest.substr(1)));
+  return true;
+}
+
+// One group of settings into a field of `fields`.
+bool addField(const std::vector<Equate>& group, std::vector<ConfigField>& fields, std::string& error) {
+  std::string shared = group.front().name;
+  for (const Equate& e : group) {
+    std::size_t n = 0;
+    while (n < shared.size() && n < e.name.size() && shared[n] == e.name[n]) ++n;
+    shared.resize(n);
+  }
+  const std::size_t underscore = shared.rfind('_');
+  if (underscore == std::string::npos || underscore == 0) {
+    error = "settings without a common field name at " + group.front().name;
+    return false;
+  }
+  ConfigField field;
+  field.name = shared.substr(1, underscore - 1);
+  for (const Equate& e : group) field.mask |= ~e.value & kWordBits;
+  if (field.mask == 0) {
+    error = "field " + field.name + " changes no bit";
+    return false;
+  }
+  for (const ConfigField& other : fields) {
+    if (other.name == field.name || (other.mask & field.mask) != 0) {
+      error = "field " + field.name + " overlaps " + other.name;
+      return false;
+    }
+  }
+  for (const Equate& e : group) {
+    field.settings.push_back({e.name.substr(underscore + 1), e.value & field.mask, e.description});
+  }
+  fields.push_back(std::move(field));
+  return true;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+}  // namespace
+
+std::string HeaderFileName(std::string_view modelName, ChipPart part) {
+  std::string name;
+  for (const char c : modelName) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name.compare(0, 3, "pic") == 0) name.erase(0, 3);
+  const std::size_t optional = name.find("(l)");
+  if (optional != std::string::npos) name.replace(optional, 3, part == ChipPart::LF ? "l" : "");
+  return "p" + name + ".inc";
+}
+
+bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::string& error) {
+  words = {};
+  int word = -1;  // the section being read: 0 or 1, -1 outside both
+  std::vector<Equate> group;
+  const auto endGroup = [&]() {
+    if (group.empty()) return true;
+    const bool added = addField(group, words[static_cast<std::size_t>(word)], error);
+    group.clear();
+    return added;
+  };
+  while (!header.empty()) {
+    const std::size_t end = header.find('\n');
+    const std::string_view line = trim(header.substr(0, end));
+    header = end == std::string_view::npos ? std::string_view() : header.substr(end + 1);
+    if (line.substr(0, 6) == ";-----") {
+      if (word >= 0 && !endGroup()) return false;
+      word = line.find("CONFIG1 Options") != std::string_view::npos   ? 0
+             : line.find("CONFIG2 Options") != std::string_view::npos ? 1
+                                                                        : -1;
+      continue;
+    }
+    if (word < 0 || (!line.empty() && line.front() == ';')) continue;
+    if (line.empty()) {
+      if (!endGroup()) return false;
+      continue;
+    }
+    Equate equate;
+    if (!readEquate(line, equate)) {
+      error = "unreadable line: " + std::string(line);
+      return false;
+    }
+    group.push_back(std::move(equate));
+  }
+  if (word >= 0 && !endGroup()) return false;
+  if (words[0].empty() || words[1].empty()) {
+    error = "no CONFIG1 or CONFIG2 options";
+    return false;
+  }
+  return true;
+}
+
+bool GenerateConfigFields(const DeviceTable& devices, const std::string& headerFolder, ConfigFieldTable& table,
+                          std::string& error) {
+  table.models.clear();
+  for (const DeviceModel& device : devices.models) {
+    ConfigFieldModel model;
+    model.name = device.name;
+    for (const ChipPart part : {ChipPart::F, ChipPart::LF}) {
+      const std::string path = headerFolder + HeaderFileName(device.name, part);
+      std::string header;
+      if (!readFile(path, header)) {
+        error = "cannot read " + path;
+        return false;
+      }
+      if (!ParseHeaderOptions(header, model.parts[part == ChipPart::F ? 0 : 1], error)) {
+        error = path + ": " + error;
+        return false;
+      }
+    }
+    table.models.push_back(std::move(model));
+  }
+  return true;
+}
+
+std::string GeneratedFileText(const ConfigFieldTable& table) {
+  return "# The configuration word fields of every model of halvrendevices.txt, for both its F and\n"
+         "# LF part, made by tools/configgen from gputils' processor headers (their CONFIG1 and\n"
+         "# CONFIG2 Options sections). Generated: run the generator rather than edit by hand.\n" +
+         ConfigFieldText(table);
+}
+
+}  // namespace halvren::configgen

@@ -1,0 +1,33 @@
+#pragma once
+// Reads the configuration word fields out of gputils' processor headers
+// (/usr/share/gputils/header/p16f1827.inc and the like): their "CONFIG1 Options" and
+// "CONFIG2 Options" sections give each setting as an AND-mask with Microchip's
+// one-line description. The generator and its test share this code.
+#include <string>
+#include <string_view>
+
+#include "devices/config_fields.h"
+#include "devices/device_table.h"
+
+namespace halvren::configgen {
+
+// The header of one part of a device-file model: "PIC16(L)F1827" gives "p16f1827.inc"
+// for the F part and "p16lf1827.inc" for the LF part.
+std::string HeaderFileName(std::string_view modelName, ChipPart part);
+
+// Fills `words` from the options sections of a header's text. A section's settings come
+// in groups separated by blank lines, one group per field: the field's name is what the
+// settings' names share up to an underscore (_FOSC_LP, _FOSC_XT: FOSC), its mask every
+// bit one of them clears. False, with the reason in `error`, when a group has no common
+// name or a line cannot be read.
+bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::string& error);
+
+// The fields of both parts of every model of `devices`, from the headers in
+// `headerFolder` (ending with the separator).
+bool GenerateConfigFields(const DeviceTable& devices, const std::string& headerFolder, ConfigFieldTable& table,
+                          std::string& error);
+
+// The data file's whole text: a comment saying where it comes from, then the table.
+std::string GeneratedFileText(const ConfigFieldTable& table);
+
+}  // namespace halvren::configgen
