@@ -25,6 +25,7 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
   port.attach(*engine);
   engine->setDeviceTable(&state.devices);
   engine->setModelChooser([this](int k) { form.selectModel(k); });
+  engine->setPartFoundListener([this](IdMatch part) { form.showPartFound(part == IdMatch::LF); });
   QObject::connect(&form, &MainWindow::programAllRequested, &form, [this] { engine->StartProgramAll(); });
   QObject::connect(&form, &MainWindow::readAllRequested, &form, [this] { engine->StartReadAll(); });
   QObject::connect(&form, &MainWindow::eraseAllRequested, &form, [this] { engine->StartEraseAll(); });

@@ -314,6 +314,8 @@ void MainWindow::saveBufferAsCommand() { SaveBufferAsCommand(*this, state_.setti
 void MainWindow::changeModel() {
   const std::int32_t before = state_.model.index;
   ShowModelDialog(state_.devices, state_.model, state_.buffer, state_.settings, state_.ui.theme.palette, this);
+  // Which part is in the socket is known again only from the next device ID check.
+  if (state_.model.index != before) state_.chipPart = ChipPart::F;
   // The buffer always starts afresh at the (possibly new) model's sizes.
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
@@ -324,6 +326,12 @@ void MainWindow::selectModel(int k) {
   SelectModel(state_.devices, state_.model, state_.buffer, state_.settings, k);
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
+}
+
+void MainWindow::showPartFound(bool lowVoltage) {
+  // The configuration word tooltips follow the part's own header (F and LF may differ).
+  state_.chipPart = lowVoltage ? ChipPart::LF : ChipPart::F;
+  updatedisplay();
 }
 
 void MainWindow::ReportModelSizeProblem() {

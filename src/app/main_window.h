@@ -29,6 +29,8 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   // Tells the user when the active model's memory sizes cannot be used as written
   // (start-up, and a change of model).
   void ReportModelSizeProblem();
+  // The device ID check found the model's F part (false) or LF part (true) in the socket.
+  void showPartFound(bool lowVoltage);
 
   // UiHost
   void setStatus(const std::string& text) override;

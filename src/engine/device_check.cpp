@@ -78,6 +78,7 @@ void Engine::checkDeviceId() {
                            "' are not two or three hexadecimal words of up to 3FFFh");
     if (const IdMatch match = MatchDeviceId(own, word); match != IdMatch::None) {
       host_.setStatus(FoundPartText(model_.name, own, match, word));
+      if (partFound_) partFound_(match);
       return advanceThenNext();
     }
   }
@@ -122,6 +123,7 @@ void Engine::finishDetect() {
   const DeviceIds ids = ParseDeviceIds(found.deviceIdText);
   const std::string part = PartName(found.name, detected_.match);
   if (chooseModel_) chooseModel_(detected_.model);
+  if (partFound_) partFound_(detected_.match);
   host_.setStatus("Detected " + FoundPartText(found.name, ids, detected_.match, detectedWord_) + ": " + found.name +
                   " selected.");
   host_.yieldToEventLoop();

@@ -62,6 +62,8 @@ class Engine {
   void setDeviceTable(const DeviceTable* table) { table_ = table; }
   // Selects model k (1-based) as the model dialog does; called when Detect found it.
   void setModelChooser(std::function<void(int)> choose) { chooseModel_ = std::move(choose); }
+  // Told which part of the active model (F or LF) the device ID check found in the socket.
+  void setPartFoundListener(std::function<void(IdMatch)> found) { partFound_ = std::move(found); }
 
   // Start-up state: idle, no operation, Test Vpp off, every field zero or empty.
   void ResetToIdle();
@@ -199,6 +201,7 @@ class Engine {
   EngineListener* listener_ = nullptr;
   const DeviceTable* table_ = nullptr;
   std::function<void(int)> chooseModel_;
+  std::function<void(IdMatch)> partFound_;
   InstructionList detectList_;
   ChipIdentity detected_;            // what the detect script found
   std::int32_t detectedWord_ = 0;

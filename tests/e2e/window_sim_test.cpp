@@ -247,6 +247,14 @@ TEST(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
   EXPECT_EQ(settings.texts["Microcontroller Model"], std::to_string(expected));
   EXPECT_EQ(app.state.model.index, expected);
   EXPECT_EQ(app.state.buffer.flashSize, 4096);
+  // The LF part was found: the configuration words are described from its own header.
+  EXPECT_EQ(app.state.chipPart, ChipPart::LF);
+
+  // The check before an operation tells the part as well.
+  app.state.chipPart = ChipPart::F;
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << label("label_status").toStdString();
+  EXPECT_EQ(app.state.chipPart, ChipPart::LF);
 }
 
 }  // namespace halvren
