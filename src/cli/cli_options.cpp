@@ -13,7 +13,8 @@ struct CommandName {
 
 constexpr CommandName kCommands[] = {
     {"program", Command::Program, true}, {"verify", Command::Verify, true}, {"read", Command::Read, true},
-    {"erase", Command::Erase, false},    {"blank", Command::Blank, false},  {"models", Command::Models, false},
+    {"erase", Command::Erase, false},    {"blank", Command::Blank, false},  {"detect", Command::Detect, false},
+    {"models", Command::Models, false},
 };
 
 const CommandName* findCommand(const std::string& word) {
@@ -114,6 +115,7 @@ Commands:
   read FILE      Read All and write the chip's image to FILE (Intel HEX, replaced whole)
   erase          Erase All
   blank          Blank Check
+  detect         print the chip's device ID, revision and model
   models         list the models of the device database, one a line
 
 Options:

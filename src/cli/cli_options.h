@@ -5,7 +5,7 @@
 
 namespace halvren::cli {
 
-enum class Command { None, Program, Verify, Read, Erase, Blank, Models };
+enum class Command { None, Program, Verify, Read, Erase, Blank, Detect, Models };
 
 struct CliOptions {
   Command command = Command::None;

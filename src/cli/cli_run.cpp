@@ -15,6 +15,7 @@
 #include "cli/cli_options.h"
 #include "cli/console_host.h"
 #include "devices/active_model.h"
+#include "devices/device_ids.h"
 #include "devices/device_table.h"
 #include "devices/model_lookup.h"
 #include "devices/model_restore.h"
@@ -276,6 +277,16 @@ int Session::run() {
       return runOperation(&Engine::StartEraseAll, "Erase All");
     case Command::Blank:
       return runOperation(&Engine::StartBlankCheck, "Blank Check");
+    case Command::Detect: {
+      if (const int code = runOperation(&Engine::StartDetect, "Detect")) return code;
+      const ChipIdentity& found = engine_.detectedChip();
+      if (found.model == 0) return fail(kExitBadInput, "The device file holds no detect algorithm that reads the device ID.");
+      const DeviceModel& model = devices_.model(found.model);
+      out_ << PartName(model.name, found.match) << ": " << IdText(ParseDeviceIds(model.deviceIdText), engine_.detectedWord())
+           << ", model " << model.name << '\n'
+           << std::flush;
+      return kExitSuccess;
+    }
     case Command::Read: {
       if (const int code = runOperation(&Engine::StartReadAll, "Read All")) return code;
       const FileWriteResult written = writeHexFile(options_.file, buffer_);

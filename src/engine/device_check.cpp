@@ -124,11 +124,13 @@ void Engine::finishDetect() {
   const std::string part = PartName(found.name, detected_.match);
   if (chooseModel_) chooseModel_(detected_.model);
   if (partFound_) partFound_(detected_.match);
-  host_.setStatus("Detected " + FoundPartText(found.name, ids, detected_.match, detectedWord_) + ": " + found.name +
-                  " selected.");
+  // A front end without a model chooser (the command line) only reports what it found.
+  const bool selected = static_cast<bool>(chooseModel_);
+  host_.setStatus("Detected " + FoundPartText(found.name, ids, detected_.match, detectedWord_) +
+                  (selected ? ": " + found.name + " selected." : "."));
   host_.yieldToEventLoop();
-  host_.ShowMessage("The chip in the socket is a " + part + " (" + IdText(ids, detectedWord_) + ").\r\nModel " +
-                        found.name + " is selected.",
+  host_.ShowMessage("The chip in the socket is a " + part + " (" + IdText(ids, detectedWord_) + ")." +
+                        (selected ? "\r\nModel " + found.name + " is selected." : ""),
                     kMessageInformation);
 }
 

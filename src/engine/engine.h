@@ -79,6 +79,9 @@ class Engine {
   // Options > Detect Microcontroller Model: runs the database's detect script, which
   // reads the device ID, and selects the model whose ID it is.
   void StartDetect();
+  // What the last Detect found: the model (0 when none) and F or LF part, and the ID word.
+  const ChipIdentity& detectedChip() const { return detected_; }
+  std::int32_t detectedWord() const { return detectedWord_; }
 
   // With this on, Program All goes on with the model's verify algorithm once its own
   // algorithm is done, and reports success only when the chip then reads back as the

@@ -339,6 +339,23 @@ TEST_F(CommandLine, AnotherChipOrAnEmptySocketEndsWithExitCodeFourAndNothingWrit
   }
 }
 
+TEST_F(CommandLine, DetectPrintsThePartItsIdAndModel) {
+  TracedSim sim({"--part", "PIC16LF1827"}, path("trace.txt"));
+  ASSERT_FALSE(sim.devicePath().empty());
+  // The selected model (PIC12(L)F1501) does not matter: Detect looks through the whole database.
+  const CliResult found = RunCli(on(sim, {"-q", "detect"}));
+  EXPECT_EQ(found.exitCode, 0) << found.err;
+  EXPECT_EQ(found.out, "PIC16LF1827: device ID 28A0h, revision 5, model PIC16(L)F1827\n");
+  EXPECT_EQ(found.err, "");
+
+  TracedSim empty({"--part", kSimPart, "--no-chip"}, path("trace-empty.txt"));
+  ASSERT_FALSE(empty.devicePath().empty());
+  const CliResult none = RunCli(on(empty, {"-q", "detect"}));
+  EXPECT_EQ(none.exitCode, 4) << none.err;
+  EXPECT_NE(none.err.find("No chip"), std::string::npos) << none.err;
+  EXPECT_EQ(none.out, "");
+}
+
 TEST_F(CommandLine, InterruptDuringProgramAllSwitchesTheVoltagesOff) {
   // Slow answers, so that the run is surely in the middle when the signal comes.
   TracedSim sim({"--part", kSimPart, "--latency-us", "3000"}, path("trace.txt"));
