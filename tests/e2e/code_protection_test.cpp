@@ -75,6 +75,8 @@ TEST(CodeProtectionQuestion, CancelSendsNothingAndProgramAnywayPrograms) {
   for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
   settings.texts[PortMappingSettingName(16)] = sim.devicePath();
   settings.numbers["Serial Port Number"] = 16;
+  // A protected chip cannot be read back: this test is about the question, not the verify.
+  settings.numbers["Verify after Programming"] = 0;
   DeviceTable devices;
   ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
   for (int k = 1; k <= devices.count(); ++k) {

@@ -224,6 +224,8 @@ TEST(SerialLine, GarbledReadAllGivesABufferThatSavesAndReadsBack) {
   test::SimProcess sim({"--part", kSmallPart, "--garble-answer-byte", "2"});
   ASSERT_TRUE(sim.ok());
   EngineRig rig(table, number);
+  // Garbled, the device ID would stop the read before the data it is about.
+  rig.model.deviceIds = DeviceIds{};
   ASSERT_TRUE(rig.open(sim.devicePath()));
   ASSERT_TRUE(rig.run(&Engine::StartReadAll, 120000));
   EXPECT_EQ(rig.host.status.rfind("Chip read. ", 0), 0u) << rig.host.status;

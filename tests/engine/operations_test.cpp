@@ -154,7 +154,7 @@ TEST_F(VerifyAfterProgramming, FaultyVerifyAlgorithmStopsProgramAllBeforeAnyByte
   };
   const Case cases[] = {
       {"begin,w5000,end",
-       "Instruction 2 of the verify algorithm, 'w5000', asks for a wait of 5000 ms, longer than the 1000 ms a step "
+       "Instruction 2 of the Verify algorithm, 'w5000', asks for a wait of 5000 ms, longer than the 1000 ms a step "
        "may wait.\r\nProgram All aborted; nothing was sent to the programmer."},
       {"", "The model 'PIC16F1827' has no verify algorithm to check the programmed chip with.\r\n"
            "Program All aborted; nothing was sent to the programmer."},
@@ -179,7 +179,7 @@ TEST_F(VerifyAfterProgramming, FaultInTheVerifyHalfNamesTheVerifyAlgorithm) {
   EXPECT_FALSE(engine.running());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text,
-            "Instruction 2 of the verify algorithm, 'setflashloop', has no later 'loop'.\r\n"
+            "Instruction 2 of the Verify algorithm, 'setflashloop', has no later 'loop'.\r\n"
             "Program All aborted; the programmer voltages were switched off.");
   EXPECT_EQ(host.status, "Program All aborted: error in the algorithm.");
 }
