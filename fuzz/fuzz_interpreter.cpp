@@ -65,6 +65,10 @@ class EventHost : public halvren::fuzz::NullUiHost {
   void disable() override { locked = true; }
   void enable() override { locked = false; }
   void endApplication() override { ended = true; }
+  int ShowMessage(const std::string& text, int kind) override {
+    ++messages;
+    return NullUiHost::ShowMessage(text, kind);
+  }
   void yieldToEventLoop() override {
     if (engine == nullptr || ++yields != eventAtYield) return;
     switch (event) {
@@ -85,6 +89,7 @@ class EventHost : public halvren::fuzz::NullUiHost {
   Engine* engine = nullptr;
   RunListener* listener = nullptr;
   int clickedRuns = 0;  // runs the click started
+  int messages = 0;     // message boxes shown
   Event event = kNothing;
   long eventAtYield = 0;
   long yields = 0;
@@ -160,12 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int run = 0; run < 3 && !host.ended; ++run) {
     if (engine.state().vppTestOn) break;  // operations wait until Test Vpp is off
     const int endedBefore = listener.ended;
+    const int messagesBefore = host.messages;
     startOperation(engine, operation + run);
     if (!engine.running() && listener.ended == endedBefore) {
-      // Only a port that failed, or Test Vpp clicked, while the starter serviced the
-      // window stops a run before its first step; Test Vpp then holds the lock.
+      // Only a script refused with a message before its first byte, a port that failed,
+      // or Test Vpp clicked while the starter serviced the window stops a run before its
+      // first step; Test Vpp then holds the lock.
       const bool vpp = engine.state().vppTestOn;
-      if (port.PortReady && !vpp) fail("an operation neither ran nor was refused");
+      const bool refused = host.messages != messagesBefore;
+      if (port.PortReady && !vpp && !refused) fail("an operation neither ran nor was refused");
       if (host.locked && !vpp) fail("the controls stay locked after a refused start");
       break;
     }
