@@ -16,7 +16,7 @@ struct AppState {
   explicit AppState(SettingsStore& store) : settings(store) {}
 
   SettingsStore& settings;
-  std::string programFolder;  // the executable's folder, ending with the separator
+  std::string programFolder;  // the data files' folder (DataFolder), ending with the separator
   DeviceTable devices;
   ConfigFieldTable configFields;      // empty when halvrenconfig.txt is missing or damaged
   ChipPart chipPart = ChipPart::F;    // the part in the socket, once its device ID tells

@@ -13,14 +13,14 @@ int main(int argc, char** argv) {
   halvren::SingleInstance instance;
   if (!instance.acquire()) return 0;
 
-  const std::string programFolder = halvren::ProgramFolder();
+  const std::string dataFolder = halvren::DataFolder();
   halvren::DeviceTable devices;
-  const halvren::DeviceFileResult loaded = halvren::LoadDeviceFile(programFolder, devices);
+  const halvren::DeviceFileResult loaded = halvren::LoadDeviceFile(dataFolder, devices);
   if (const auto exitCode = halvren::ReportDeviceFileFailure(loaded, std::cerr)) return *exitCode;
 
   halvren::QtSettingsStore settings;
   settings.EnsureSettingsKey();
-  halvren::Application application(settings, std::move(devices), programFolder);
+  halvren::Application application(settings, std::move(devices), dataFolder);
   application.start();
   return app.exec();
 }

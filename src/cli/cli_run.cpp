@@ -134,7 +134,7 @@ class Session {
 };
 
 int Session::loadDevices() {
-  const DeviceFileResult loaded = LoadDeviceFile(ProgramFolder(), devices_);
+  const DeviceFileResult loaded = LoadDeviceFile(DataFolder(), devices_);
   switch (loaded.status) {
     case DeviceFileStatus::Loaded:
       return kExitSuccess;
