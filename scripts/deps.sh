@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need. Idempotent:
-# apt-get runs only when a package is missing.
+# Installs the Debian packages the build, the tests, the demo and the Debian package need.
+# Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
 packages=(
   cmake g++ make clang libclang-rt-14-dev
@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest
   gputils srecord
   fonts-dejavu-core fonts-liberation
+  dpkg-dev desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

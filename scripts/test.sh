@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then a build with AddressSanitizer
-# and UndefinedBehaviorSanitizer that stops at the first report. Then the fuzz targets.
+# and UndefinedBehaviorSanitizer that stops at the first report. The normal build also
+# makes the Debian package and checks what it holds. Then the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,7 +15,34 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
+# The .deb of the normal build: the programs, their data, the desktop entry and icon, and
+# the Qt libraries among its dependencies. It is never installed here.
+check_package() {
+  echo "=== package ==="
+  rm -f build/halvren_*.deb
+  (cd build && cpack -G DEB >/dev/null)
+  local deb
+  deb=$(ls build/halvren_*.deb)
+  local contents depends
+  contents=$(dpkg-deb -c "$deb")
+  depends=$(dpkg-deb -f "$deb" Depends)
+  local missing=0
+  for path in usr/bin/halvren usr/bin/halvren-cli usr/bin/halvren-sim \
+              usr/share/halvren/halvrendevices.txt usr/share/halvren/halvrenconfig.txt \
+              usr/share/applications/halvren.desktop usr/share/icons/hicolor/scalable/apps/halvren.svg \
+              usr/share/doc/halvren/README.md; do
+    grep -q " \./$path\$" <<<"$contents" || { echo "$deb lacks /$path"; missing=1; }
+  done
+  for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 qt6-qpa-plugins; do
+    grep -q "\b$library\b" <<<"$depends" || { echo "$deb does not depend on $library"; missing=1; }
+  done
+  [ "$(dpkg-deb -f "$deb" Section)" = electronics ] || { echo "$deb is not in section electronics"; missing=1; }
+  [ "$missing" = 0 ] || return 1
+  echo "$deb: $(dpkg-deb -f "$deb" Version), depends on $depends"
+}
+
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+check_package
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DHALVREN_SANITIZE=ON
 if [ -f scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
