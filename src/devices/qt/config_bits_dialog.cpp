@@ -31,7 +31,7 @@ ConfigBitsDialog::ConfigBitsDialog(const ConfigWordFields* fields, std::array<st
   auto* buttons = new QDialogButtonBox(this);
   if (!fields) {
     auto* note = new QLabel(
-        QStringLiteral("The configuration field names are not available: the file %1 beside the program is "
+        QStringLiteral("The configuration field names are not available: the file %1 in the program's data folder is "
                        "missing or damaged. The words can still be edited as hex in the main window.")
             .arg(QString::fromLatin1(kConfigFieldFileName)),
         this);
