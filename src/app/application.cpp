@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <QApplication>
+
 #include "buffer/hex_commands.h"
 #include "devices/model_restore.h"
 #include "ui/theme_dialog.h"
@@ -19,7 +21,10 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
       engine(std::make_unique<Engine>(state.buffer, state.model, state.port, form, tap ? tap->link(port) : port,
                                       tap ? tap->clock(clock) : clock)),
       opener(port),
-      portSettings(settings, state.port, opener, form) {
+      portSettings(settings, state.port, opener, form),
+      // A change is taken up only between operations and while no dialog waits for the user.
+      fileWatch([this] { return form.locked() || QApplication::activeModalWidget() || QApplication::activePopupWidget(); },
+                [this](const QString& path) { form.programChangedFile(path.toStdString()); }) {
   state.devices = std::move(devices);
   state.programFolder = std::move(programFolder);
   port.attach(*engine);
@@ -35,6 +40,11 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
     engine->setVerifyAfterProgramming(on);
     state.settings.WriteNumberSetting(kVerifyAfterProgrammingSetting, on ? 1 : 0);
   });
+  QObject::connect(&form, &MainWindow::programOnFileChangeToggled, &form, [this](bool on) {
+    fileWatch.setEnabled(on);
+    state.settings.WriteNumberSetting(kProgramOnFileChangeSetting, on ? 1 : 0);
+  });
+  QObject::connect(&form, &MainWindow::loadedFileChanged, &fileWatch, &FileChangeWatch::setFile);
   QObject::connect(&form, &MainWindow::detectModelRequested, &form, [this] { engine->StartDetect(); });
   QObject::connect(&form, &MainWindow::vppTestClicked, &form, [this] { engine->ToggleVppTest(); });
   QObject::connect(&form, &MainWindow::changePortRequested, &form, [this] { portSettings.changePortNumber(); });
@@ -59,6 +69,9 @@ void Application::start() {
   const bool verifyAfterProgramming = state.settings.ReadNumberSetting(kVerifyAfterProgrammingSetting, 1) != 0;
   engine->setVerifyAfterProgramming(verifyAfterProgramming);
   form.setVerifyAfterProgrammingChecked(verifyAfterProgramming);
+  const bool programOnFileChange = state.settings.ReadNumberSetting(kProgramOnFileChangeSetting, 0) != 0;
+  form.setProgramOnFileChangeChecked(programOnFileChange);
+  fileWatch.setEnabled(programOnFileChange);
   portSettings.setScan(ScanPorts(state.settings));
   portSettings.OpenProgrammerPort();
 }

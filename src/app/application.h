@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/file_change_watch.h"
 #include "app/main_window.h"
 #include "app/port_settings.h"
 #include "engine/engine.h"
@@ -15,6 +16,9 @@ namespace halvren {
 
 // 1 (the default) when Program All verifies what it wrote, 0 when it does not.
 inline constexpr char kVerifyAfterProgrammingSetting[] = "Verify after Programming";
+// 1 when a change of the loaded HEX file on disk loads and programs it, 0 (the default)
+// when it does not.
+inline constexpr char kProgramOnFileChangeSetting[] = "Program on File Change";
 
 // The port settings open and close the engine's programmer port.
 class ProgrammerPortOpener : public ProgrammerPortControl {
@@ -46,7 +50,8 @@ class Application {
 
   // The main window's load sequence: colour theme, show, "Last Path", the remembered
   // model and its activation, Clear Buffer, the interpreter's idle state, "Verify after
-  // Programming", then the port scan and the opening of the programmer port.
+  // Programming" and "Program on File Change", then the port scan and the opening of the
+  // programmer port.
   void start();
 
   AppState state;
@@ -56,6 +61,7 @@ class Application {
   std::unique_ptr<Engine> engine;
   ProgrammerPortOpener opener;
   SerialPortSettings portSettings;
+  FileChangeWatch fileWatch;
 };
 
 }  // namespace halvren

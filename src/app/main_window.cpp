@@ -207,6 +207,10 @@ void MainWindow::createMenus() {
   verifyAfterProgrammingItem_->setCheckable(true);
   // triggered, unlike toggled, comes only from the user.
   connect(verifyAfterProgrammingItem_, &QAction::triggered, this, &MainWindow::verifyAfterProgrammingToggled);
+  programOnFileChangeItem_ = menus_[1]->addAction(QStringLiteral("Program on File Change"));
+  programOnFileChangeItem_->setObjectName(QStringLiteral("menuprogramonchange"));
+  programOnFileChangeItem_->setCheckable(true);
+  connect(programOnFileChangeItem_, &QAction::triggered, this, &MainWindow::programOnFileChangeToggled);
 
   addItem(menus_[2], "menumodel", QStringLiteral("Change Microcontroller Model"), &MainWindow::changeModel);
   addItem(menus_[2], "menudetect", QStringLiteral("Detect Microcontroller Model"), &MainWindow::detectModelRequested);
@@ -221,6 +225,8 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::setVerifyAfterProgrammingChecked(bool on) { verifyAfterProgrammingItem_->setChecked(on); }
+
+void MainWindow::setProgramOnFileChangeChecked(bool on) { programOnFileChangeItem_->setChecked(on); }
 
 void MainWindow::placeControls(QWidget* client) {
   const auto px = [this](int twips) { return twipsToPixels(twips, this); };
@@ -275,6 +281,8 @@ void MainWindow::updatedisplay() {
 
 void MainWindow::setLoadedFileLabel(const std::string& text) {
   showFitted(loadedFileField, qs(text), true, QStringLiteral("Click to open HEX file!"));
+  // Emptied by a failed load, Clear Buffer or an edit: the buffer no longer stands for a file.
+  if (text.empty()) emit loadedFileChanged(QString());
 }
 
 std::string MainWindow::chooseFileToOpen(const std::string& title, const std::string& filter,
@@ -307,9 +315,24 @@ void MainWindow::ClearBuffer() { view_->ClearBuffer(); }
 
 void MainWindow::MouseWheel(int rotation) { view_->MouseWheel(rotation); }
 
-void MainWindow::openHexFileCommand() { OpenHexFileCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
+void MainWindow::openHexFileCommand() {
+  const std::string loaded = OpenHexFileCommand(*this, state_.settings, state_.buffer, state_.lastPath);
+  if (!loaded.empty()) emit loadedFileChanged(qs(loaded));
+}
 
-void MainWindow::saveBufferAsCommand() { SaveBufferAsCommand(*this, state_.settings, state_.buffer, state_.lastPath); }
+void MainWindow::saveBufferAsCommand() {
+  const std::string saved = SaveBufferAsCommand(*this, state_.settings, state_.buffer, state_.lastPath);
+  if (!saved.empty()) emit loadedFileChanged(qs(saved));
+}
+
+void MainWindow::programChangedFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/') + 1;
+  const std::string name = path.substr(slash);
+  if (!openHexFile(name, path.substr(0, slash), state_.buffer, *this)) return;
+  setStatus("File changed: " + name + " - programming...");
+  yieldToEventLoop();
+  programAllCommand();
+}
 
 void MainWindow::changeModel() {
   const std::int32_t before = state_.model.index;

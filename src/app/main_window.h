@@ -63,6 +63,11 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
 
   // Ticks or clears Tools > "Verify after Programming" without announcing it.
   void setVerifyAfterProgrammingChecked(bool on);
+  // Ticks or clears Tools > "Program on File Change" without announcing it.
+  void setProgramOnFileChangeChecked(bool on);
+  // The loaded HEX file changed on disk: loads it again as File > Open does and, when it
+  // loads, runs Program All as its button does.
+  void programChangedFile(const std::string& path);
 
  signals:
   // Commands carried out by the programming engine and the port settings.
@@ -73,6 +78,10 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void verifyRequested();
   // The user ticked or cleared Tools > "Verify after Programming".
   void verifyAfterProgrammingToggled(bool on);
+  // The user ticked or cleared Tools > "Program on File Change".
+  void programOnFileChangeToggled(bool on);
+  // The loaded-file line now names the file at `path` (loaded or saved), or none (empty).
+  void loadedFileChanged(const QString& path);
   void detectModelRequested();
   void vppTestClicked();
   void changePortRequested();
@@ -112,6 +121,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   QLabel* statusLine;
   QMenu* menus_[4];  // "&File", "&Tools", "&Options", "Help"
   QAction* verifyAfterProgrammingItem_ = nullptr;
+  QAction* programOnFileChangeItem_ = nullptr;
 };
 
 }  // namespace halvren

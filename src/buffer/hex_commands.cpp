@@ -75,12 +75,13 @@ std::string wordsLoadedStatus(std::int32_t words) {
          "K) program words loaded.";
 }
 
-void openHexFile(const std::string& fileName, const std::string& lastPath, MemoryBuffer& buffer, UiHost& ui) {
+bool openHexFile(const std::string& fileName, const std::string& lastPath, MemoryBuffer& buffer, UiHost& ui) {
   ui.disable();
   resetBuffer(buffer);
   buffer.wordsLoaded = 0;
   const std::string path = lastPath + fileName;
-  if (readHexFile(path, buffer, ui)) {
+  const bool loaded = readHexFile(path, buffer, ui);
+  if (loaded) {
     ui.updatedisplay();
     ui.setLoadedFileLabel(shortPath(path));
     ui.setStatus(wordsLoadedStatus(buffer.wordsLoaded));
@@ -92,25 +93,27 @@ void openHexFile(const std::string& fileName, const std::string& lastPath, Memor
     ui.setStatus("HEX file not loaded!");
   }
   ui.enable();
+  return loaded;
 }
 
-void OpenHexFileCommand(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath) {
+std::string OpenHexFileCommand(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath) {
   const std::string path = ui.chooseFileToOpen("Select HEX File To Open", kHexFileFilter, lastPath);
-  if (path.empty()) return;
+  if (path.empty()) return {};
   std::string folder, name;
   splitChosenPath(path, folder, name);
   rememberFolder(folder, settings, lastPath);
-  openHexFile(name, lastPath, buffer, ui);
+  return openHexFile(name, lastPath, buffer, ui) ? lastPath + name : std::string();
 }
 
-void SaveBufferAsCommand(UiHost& ui, SettingsStore& settings, const MemoryBuffer& buffer, std::string& lastPath) {
+std::string SaveBufferAsCommand(UiHost& ui, SettingsStore& settings, const MemoryBuffer& buffer,
+                                std::string& lastPath) {
   const std::string path = ui.chooseFileToSave("Save Buffer As", kHexFileFilter, lastPath);
-  if (path.empty()) return;
+  if (path.empty()) return {};
   std::string folder, name;
   splitChosenPath(path, folder, name);
   rememberFolder(folder, settings, lastPath);
   if (isRegularFile(path) && ui.ShowMessage(overwriteQuestion(path), kMessageQuestion) != kAnswerYes)
-    return;
+    return {};
   ui.disable();
   // The old file is replaced only by a complete new one, and the label names the file
   // only once it holds the buffer.
@@ -119,11 +122,12 @@ void SaveBufferAsCommand(UiHost& ui, SettingsStore& settings, const MemoryBuffer
     ui.setLoadedFileLabel(shortPath(path));
     ui.enable();
     ui.setStatus("HEX file saved.");
-    return;
+    return path;
   }
   ui.ShowMessage("The file " + path + " could not be saved:\r\n" + written.reason + ".", kMessageError);
   ui.enable();
   ui.setStatus("HEX file not saved!");
+  return {};
 }
 
 }  // namespace halvren

@@ -17,17 +17,19 @@ inline constexpr char kHexFileFilter[] = "Intel HEX files (*.hex)|*.hex|All file
 
 // Open HEX File (the menu item, and a click on the loaded-file label or its caption while
 // the interface is unlocked): asks for a file, remembers its folder in lastPath and the
-// settings, then openHexFile. Cancelling changes nothing.
-void OpenHexFileCommand(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath);
+// settings, then openHexFile. Cancelling changes nothing. Returns the path of the file
+// now loaded; empty when cancelled or when the file could not be loaded.
+std::string OpenHexFileCommand(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath);
 
 // Save Buffer As: asks for a file, remembers its folder, asks before replacing an existing
-// file, writes the buffer. A failed write leaves any existing file as it was.
-void SaveBufferAsCommand(UiHost& ui, SettingsStore& settings, const MemoryBuffer& buffer, std::string& lastPath);
+// file, writes the buffer. A failed write leaves any existing file as it was. Returns the
+// path of the file written; empty when nothing was.
+std::string SaveBufferAsCommand(UiHost& ui, SettingsStore& settings, const MemoryBuffer& buffer, std::string& lastPath);
 
 // Loads lastPath + fileName into the erased buffer with the interface locked; afterwards
 // the view, the loaded-file label and the status line tell the outcome. A faulty or
-// unreadable file leaves the buffer erased.
-void openHexFile(const std::string& fileName, const std::string& lastPath, MemoryBuffer& buffer, UiHost& ui);
+// unreadable file leaves the buffer erased. Returns whether the file was loaded.
+bool openHexFile(const std::string& fileName, const std::string& lastPath, MemoryBuffer& buffer, UiHost& ui);
 
 // The path as the loaded-file label shows it: itself up to 70 characters, otherwise
 // "... " and its last 70 characters (counted as UTF-8 characters, never split).

@@ -1,6 +1,10 @@
 // Start-up as the program runs it, on a private store with no serial port to be had,
 // and the operation buttons against that closed port.
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,6 +15,7 @@
 #include "app/window_fixture.h"
 #include "platform/port_map.h"
 #include "support/fake_settings_store.h"
+#include "support/qt/modal_driver.h"
 
 namespace halvren {
 namespace {
@@ -75,6 +80,81 @@ TEST_F(ApplicationTest, VerifyAfterProgrammingIsOnByDefaultAndRemembered) {
   again.start();
   EXPECT_FALSE(again.form.findChild<QAction*>(QStringLiteral("menuverifyafter"))->isChecked());
   EXPECT_FALSE(again.engine->verifyAfterProgramming());
+}
+
+TEST_F(ApplicationTest, ProgramOnFileChangeIsOffByDefaultAndRemembered) {
+  {
+    Application app(settings, Devices(), "/opt/halvren/");
+    app.start();
+    auto* item = child<QAction>(app, "menuprogramonchange");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Program on File Change");
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(settings.numbers.at("Program on File Change"), 0);
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(settings.numbers.at("Program on File Change"), 1);
+  }
+  Application again(settings, Devices(), "/opt/halvren/");
+  again.start();
+  EXPECT_TRUE(child<QAction>(again, "menuprogramonchange")->isChecked());
+}
+
+// Opens or saves through the File menu, typing `path` into the file dialog; with
+// `answer`, the message box that follows is answered by that button.
+void UseFileDialog(Application& app, const char* item, const QString& path, const char* answer = nullptr) {
+  test::whenModalOpens([path, answer](QDialog* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+    if (answer == nullptr) return;
+    test::whenModalOpens([answer](QDialog* box) {
+      QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(answer)), Qt::LeftButton);
+    });
+  });
+  app.form.findChild<QAction*>(QString::fromLatin1(item))->trigger();
+}
+
+TEST_F(ApplicationTest, TheWatchFollowsTheFileTheLoadedFileLineNames) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString loaded = folder.filePath(QStringLiteral("loaded.hex"));
+  const QString saved = folder.filePath(QStringLiteral("saved.hex"));
+  const QString faulty = folder.filePath(QStringLiteral("faulty.hex"));
+  for (const QString& path : {loaded, faulty}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(path == faulty ? ":0000\r\n" : ":00000001FF\r\n");
+  }
+  settings.numbers["Program on File Change"] = 1;
+  Application app(settings, Devices(), "/opt/halvren/");
+  app.start();
+  EXPECT_EQ(app.fileWatch.watchedFile(), "");
+
+  UseFileDialog(app, "menuopen", loaded);
+  EXPECT_EQ(app.fileWatch.watchedFile(), loaded);
+  UseFileDialog(app, "menusave", saved);
+  EXPECT_EQ(app.fileWatch.watchedFile(), saved);
+  child<QAction>(app, "menuclear")->trigger();
+  EXPECT_EQ(app.fileWatch.watchedFile(), "");
+
+  UseFileDialog(app, "menuopen", loaded);
+  ASSERT_EQ(app.fileWatch.watchedFile(), loaded);
+  // A file that does not load leaves no file loaded, and none watched.
+  UseFileDialog(app, "menuopen", faulty, "Command1");
+  EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "HEX file not loaded!");
+  EXPECT_EQ(app.fileWatch.watchedFile(), "");
+
+  // Switched off, nothing is watched; on again, the loaded file is.
+  UseFileDialog(app, "menuopen", loaded);
+  child<QAction>(app, "menuprogramonchange")->trigger();
+  EXPECT_EQ(app.fileWatch.watchedFile(), "");
+  child<QAction>(app, "menuprogramonchange")->trigger();
+  EXPECT_EQ(app.fileWatch.watchedFile(), loaded);
 }
 
 TEST_F(ApplicationTest, RemembersModelAndFolder) {

@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, MenusAndTheirItems) {
   EXPECT_EQ(items("menufile"), QStringList({"&Clear Buffer", "&Open HEX File", "&Save Buffer As"}));
   EXPECT_EQ(items("menutools"),
             QStringList({"&Program All", "&Read All", "&Erase All", "&Blank Check", "&Verify",
-                         "&Configuration Bits...", "", "Verify after Programming"}));
+                         "&Configuration Bits...", "", "Verify after Programming", "Program on File Change"}));
   EXPECT_EQ(items("menuoptions"),
             QStringList({"Change Microcontroller Model", "Detect Microcontroller Model", "Change Serial Port Number",
                          "Change Baud Rate", "Change Default Programming Time", "Change Color Theme"}));
@@ -183,6 +183,7 @@ TEST_F(MainWindowTest, SaveUnderTheHexFilterAddsHexToANameWithoutExtension) {
     int filter;  // 0 the HEX files, 1 all files
     const char* saved;
   } cases[] = {{"plain", 0, "plain.hex"}, {"other", 1, "other"}, {"notes.txt", 0, "notes.txt"}};
+  QSignalSpy named(&form, &MainWindow::loadedFileChanged);
   for (const auto& c : cases) {
     test::whenModalOpens([&](QDialog* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -196,6 +197,9 @@ TEST_F(MainWindowTest, SaveUnderTheHexFilterAddsHexToANameWithoutExtension) {
     form.findChild<QAction*>(QStringLiteral("menusave"))->trigger();
     EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromLatin1(c.saved)))) << c.typed;
     EXPECT_EQ(child<QLabel>("label_status")->text(), "HEX file saved.") << c.typed;
+    // The file the buffer now stands for, as written.
+    ASSERT_FALSE(named.isEmpty()) << c.typed;
+    EXPECT_EQ(named.takeLast().at(0).toString(), folder.filePath(QString::fromLatin1(c.saved)));
   }
   EXPECT_FALSE(QFile::exists(folder.filePath("plain")));
   EXPECT_FALSE(QFile::exists(folder.filePath("other.hex")));

@@ -64,8 +64,9 @@ struct Window {
   MemoryBuffer buffer = erasedBuffer(2048, 256);
   std::string lastPath = "/start/folder/";
 
-  void open() { OpenHexFileCommand(ui, settings, buffer, lastPath); }
-  void save() { SaveBufferAsCommand(ui, settings, buffer, lastPath); }
+  // Each returns the path the loaded-file label now names, or empty text.
+  std::string open() { return OpenHexFileCommand(ui, settings, buffer, lastPath); }
+  std::string save() { return SaveBufferAsCommand(ui, settings, buffer, lastPath); }
 };
 
 bool isErased(const MemoryBuffer& buffer) {
@@ -78,7 +79,7 @@ TEST(HexCommands, OpenCancelledChangesNothing) {
   Window w;
   w.buffer.flash[3] = 0x1234;
   w.ui.loadedFileLabel = "before";
-  w.open();
+  EXPECT_EQ(w.open(), "");
   ASSERT_EQ(w.ui.dialogs.size(), 1u);
   EXPECT_EQ(w.ui.dialogs[0].title, "Select HEX File To Open");
   EXPECT_EQ(w.ui.dialogs[0].filter, kFilter);
@@ -99,7 +100,7 @@ TEST(HexCommands, OpenLoadsTheChosenFileIntoAnErasedBuffer) {
   w.buffer.config[1] = 0;
   w.buffer.wordsLoaded = 9999;
   w.ui.nextOpenPath = folder.file("prog.hex");
-  w.open();
+  EXPECT_EQ(w.open(), folder.file("prog.hex"));
   EXPECT_EQ(w.lastPath, folder.folder());
   EXPECT_EQ(w.settings.texts["Last Path"], folder.folder());
   EXPECT_EQ(w.buffer.flash[0], 0x1234);
@@ -139,7 +140,7 @@ TEST(HexCommands, OpenLeavesAnErasedBufferAfterAnyFailure) {
     Window w;
     w.ui.loadedFileLabel = "an earlier file";
     w.ui.nextOpenPath = folder.file(c.name);
-    w.open();
+    EXPECT_EQ(w.open(), "") << c.name;
     ASSERT_EQ(w.ui.messages.size(), 1u);
     EXPECT_EQ(w.ui.messages[0].text, c.message);
     EXPECT_EQ(w.ui.messages[0].kind, kMessageError);
@@ -169,7 +170,7 @@ TEST(HexCommands, SaveWritesTheBufferAndNamesTheFile) {
   Window w;
   w.buffer.flash[1] = 0x0123;
   w.buffer.eeprom[0] = 0x42;
-  w.save();  // cancelled: nothing happens
+  EXPECT_EQ(w.save(), "");  // cancelled: nothing happens
   EXPECT_EQ(w.ui.dialogs.size(), 1u);
   EXPECT_EQ(w.ui.dialogs[0].title, "Save Buffer As");
   EXPECT_EQ(w.ui.dialogs[0].filter, kFilter);
@@ -178,7 +179,7 @@ TEST(HexCommands, SaveWritesTheBufferAndNamesTheFile) {
   EXPECT_EQ(w.ui.lockCount, 0);
 
   w.ui.nextSavePath = folder.file("out.hex");
-  w.save();
+  EXPECT_EQ(w.save(), folder.file("out.hex"));
   EXPECT_EQ(test::readFile(folder.file("out.hex")), hexFileText(w.buffer));
   EXPECT_TRUE(w.ui.messages.empty());  // a new file needs no question
   EXPECT_EQ(w.ui.status, "HEX file saved.");
@@ -217,7 +218,7 @@ TEST(HexCommands, SaveAsksBeforeReplacingAFile) {
   w.buffer.flash[0] = 0;
   w.ui.nextSavePath = path;
   w.ui.messageAnswers = {kAnswerNo};
-  w.save();
+  EXPECT_EQ(w.save(), "");
   ASSERT_EQ(w.ui.messages.size(), 1u);
   EXPECT_EQ(w.ui.messages[0].text, "Do you want to overwrite file " + path + "?");
   EXPECT_EQ(w.ui.messages[0].kind, kMessageQuestion);
@@ -227,7 +228,7 @@ TEST(HexCommands, SaveAsksBeforeReplacingAFile) {
   EXPECT_EQ(w.lastPath, folder.folder());  // the folder is remembered all the same
 
   w.ui.messageAnswers = {kAnswerYes};
-  w.save();
+  EXPECT_EQ(w.save(), path);
   EXPECT_EQ(w.ui.messages.size(), 2u);
   EXPECT_EQ(test::readFile(path), hexFileText(w.buffer));
   EXPECT_EQ(w.ui.status, "HEX file saved.");
@@ -263,11 +264,11 @@ TEST(HexCommands, SaveFailureKeepsTheOldFileAndUnlocks) {
       rlimit lowered = saved;
       lowered.rlim_cur = 1000;
       ::setrlimit(RLIMIT_FSIZE, &lowered);
-      w.save();
+      EXPECT_EQ(w.save(), "");
       ::setrlimit(RLIMIT_FSIZE, &saved);
       ::signal(SIGXFSZ, handler);
     } else {
-      w.save();
+      EXPECT_EQ(w.save(), "") << c.path;
     }
     ASSERT_FALSE(w.ui.messages.empty()) << c.path;
     EXPECT_EQ(w.ui.messages.back().text, "The file " + c.path + " could not be saved:\r\n" + c.reason + ".");

@@ -1,22 +1,17 @@
 // The code protection question before Program All, in the real window against the
 // programmer simulator: "Cancel" sends the programmer nothing, "Program anyway" programs.
 #include <QAbstractButton>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/application.h"
-#include "platform/port_map.h"
-#include "support/fake_settings_store.h"
+#include "e2e/window_sim_fixture.h"
 #include "support/qt/modal_driver.h"
-#include "support/sim_process.h"
-#include "support/test_paths.h"
 
 namespace halvren {
 namespace {
@@ -44,17 +39,12 @@ class SentBytes : public EngineTap, public ByteLink {
   ByteLink* port_ = nullptr;
 };
 
-bool WaitUntilUnlocked(const MainWindow& form, int timeoutMs) {
-  QEventLoop loop;
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (!form.locked()) loop.quit();
-  });
-  check.start(20);
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return !form.locked();
-}
+using test::WaitUntilUnlocked;
+
+class CodeProtectionQuestion : public test::WindowOnSimulator {
+ protected:
+  SentBytes sent;
+};
 
 // Clicks the question's button of that object name and notes the question's text.
 void answerCodeProtection(const char* button, QString& text) {
@@ -68,25 +58,13 @@ void answerCodeProtection(const char* button, QString& text) {
   });
 }
 
-TEST(CodeProtectionQuestion, CancelSendsNothingAndProgramAnywayPrograms) {
-  test::SimProcess sim({"--part", "PIC12F1501"});
-  ASSERT_TRUE(sim.ok());
-  test::FakeSettingsStore settings;
-  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
-  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
-  settings.numbers["Serial Port Number"] = 16;
+TEST_F(CodeProtectionQuestion, CancelSendsNothingAndProgramAnywayPrograms) {
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", "PIC12F1501"}));
   // A protected chip cannot be read back: this test is about the question, not the verify.
   settings.numbers["Verify after Programming"] = 0;
-  DeviceTable devices;
-  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
-  for (int k = 1; k <= devices.count(); ++k) {
-    if (devices.model(k).name == kModelName) settings.texts["Microcontroller Model"] = std::to_string(k);
-  }
-  SentBytes sent;
-  Application app(settings, std::move(devices), test::binaryPath(""), &sent);
-  app.start();
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  Application& app = startApplication(&sent);
   ASSERT_EQ(app.state.model.name, kModelName);
-  const auto status = [&app] { return app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(); };
   ASSERT_EQ(status(), "Serial port COM16 ready...");
   sent.bytes.clear();
 

@@ -2,7 +2,6 @@
 // opened through the File menu, programmed with "Program All" and checked with "Verify",
 // every byte going through QSerialPort and a pseudo-terminal.
 #include <QAction>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -18,12 +16,9 @@
 
 #include "app/application.h"
 #include "app/window_fixture.h"
-#include "platform/port_map.h"
 #include "support/qt/modal_driver.h"
-#include "support/fake_settings_store.h"
-#include "support/sim_process.h"
-#include "support/test_paths.h"
 #include "e2e/test_images.h"
+#include "e2e/window_sim_fixture.h"
 #include "part_table.h"
 
 namespace halvren {
@@ -32,37 +27,12 @@ namespace {
 // The smallest part keeps the run short: every request waits for its answer byte.
 constexpr char kModelName[] = "PIC12(L)F1501";
 
-// Notes the text a label shows each time it is painted.
-class PaintedTexts : public QObject {
- public:
-  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
-  std::vector<QString> texts;
+using test::PaintedTexts;
+using test::WaitUntilUnlocked;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == label_ && event->type() == QEvent::Paint) texts.push_back(label_->text());
-    return false;
-  }
+class WindowAgainstSimulator : public test::WindowOnSimulator {};
 
- private:
-  QLabel* label_;
-};
-
-// Runs the event loop as the application's own does (QTest::qWaitFor sleeps between
-// its rounds, which would stretch every exchange) until the window unlocks.
-bool WaitUntilUnlocked(const MainWindow& form, int timeoutMs) {
-  QEventLoop loop;
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (!form.locked()) loop.quit();
-  });
-  check.start(20);
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return !form.locked();
-}
-
-TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
+TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
   const sim::PartInfo* part = sim::FindPart(parts.simPart);
   ASSERT_NE(part, nullptr);
@@ -72,26 +42,11 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
   const std::string hexPath = e2e::AssembleImage(*part, parts.processor, folder.path().toStdString(), "image", error);
   ASSERT_FALSE(hexPath.empty()) << error;
 
-  test::SimProcess sim({"--part", parts.simPart});
-  ASSERT_TRUE(sim.ok());
-  test::FakeSettingsStore settings;
-  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
-  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
-  settings.numbers["Serial Port Number"] = 16;
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", parts.simPart}));
   // Program All alone, with the progress of its own words; Verify follows as a command of its own.
   settings.numbers["Verify after Programming"] = 0;
-
-  DeviceTable devices;
-  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
-  int model = 0;
-  for (int k = 1; k <= devices.count(); ++k) {
-    if (devices.model(k).name == kModelName) model = k;
-  }
-  ASSERT_GT(model, 0);
-  settings.texts["Microcontroller Model"] = std::to_string(model);
-  Application app(settings, std::move(devices), test::binaryPath(""));
-  app.start();
-  const auto status = [&app] { return app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(); };
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  Application& app = startApplication();
   ASSERT_EQ(status(), "Serial port COM16 ready...");
 
   ASSERT_EQ(app.state.model.name, kModelName);
@@ -134,7 +89,7 @@ TEST(WindowAgainstSimulator, OpenProgramAndVerify) {
   EXPECT_TRUE(status().startsWith("Chip verified. ")) << status().toStdString();
 }
 
-TEST(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
+TEST_F(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   // Words 0123h and 0456h at the start of the chip's FLASH.
@@ -146,21 +101,11 @@ TEST(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
   }
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
   // The programmer falls silent in the middle of the read.
-  test::SimProcess sim({"--part", parts.simPart, "--preload", image.toStdString(), "--stop-after", "40"});
-  ASSERT_TRUE(sim.ok());
-  test::FakeSettingsStore settings;
-  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
-  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
-  settings.numbers["Serial Port Number"] = 16;
-  DeviceTable devices;
-  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
-  for (int k = 1; k <= devices.count(); ++k) {
-    if (devices.model(k).name == kModelName) settings.texts["Microcontroller Model"] = std::to_string(k);
-  }
-  Application app(settings, std::move(devices), test::binaryPath(""));
-  app.start();
+  ASSERT_NO_FATAL_FAILURE(
+      startSimulator({"--part", parts.simPart, "--preload", image.toStdString(), "--stop-after", "40"}));
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  Application& app = startApplication();
   ASSERT_EQ(app.state.model.name, kModelName);
-  const auto status = [&app] { return app.form.findChild<QLabel*>(QStringLiteral("label_status"))->text(); };
 
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
   ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << status().toStdString();
@@ -174,23 +119,12 @@ TEST(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
   EXPECT_EQ(view.flashGrid->rows().at(0).toStdString(), FlashRowText(app.state.buffer, 0));
 }
 
-TEST(WindowAgainstSimulator, BeginWithoutAVoltageSequenceNamesTheModelsFault) {
+TEST_F(WindowAgainstSimulator, BeginWithoutAVoltageSequenceNamesTheModelsFault) {
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
-  test::SimProcess sim({"--part", parts.simPart});
-  ASSERT_TRUE(sim.ok());
-  test::FakeSettingsStore settings;
-  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
-  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
-  settings.numbers["Serial Port Number"] = 16;
-  DeviceTable devices;
-  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
-  for (int k = 1; k <= devices.count(); ++k) {
-    if (devices.model(k).name != kModelName) continue;
-    settings.texts["Microcontroller Model"] = std::to_string(k);
-    devices.models[static_cast<std::size_t>(k - 1)].voltageSeqText = "vdd";  // a hand-edited device file
-  }
-  Application app(settings, std::move(devices), test::binaryPath(""));
-  app.start();
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", parts.simPart}));
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  devices.models[static_cast<std::size_t>(modelNumber(kModelName) - 1)].voltageSeqText = "vdd";  // a hand-edited device file
+  Application& app = startApplication();
   ASSERT_EQ(app.state.model.name, kModelName);
 
   QString shown;
@@ -209,25 +143,13 @@ TEST(WindowAgainstSimulator, BeginWithoutAVoltageSequenceNamesTheModelsFault) {
             "Program All aborted: error in the algorithm.");
 }
 
-}  // namespace
-TEST(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
-  test::SimProcess sim({"--part", "PIC16LF1827"});
-  ASSERT_TRUE(sim.ok());
-  test::FakeSettingsStore settings;
-  for (int n = 1; n <= 16; ++n) settings.texts[PortMappingSettingName(n)] = "/nonexistent/tty" + std::to_string(n);
-  settings.texts[PortMappingSettingName(16)] = sim.devicePath();
-  settings.numbers["Serial Port Number"] = 16;
-  DeviceTable devices;
-  ASSERT_EQ(LoadDeviceFile(test::binaryPath(""), devices).status, DeviceFileStatus::Loaded);
-  int expected = 0;
-  for (int k = 1; k <= devices.count(); ++k) {
-    if (devices.model(k).name == "PIC16(L)F1827") expected = k;
-  }
+TEST_F(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", "PIC16LF1827"}));
+  const int expected = modelNumber("PIC16(L)F1827");
   ASSERT_GT(expected, 1);
   settings.texts["Microcontroller Model"] = "1";
-  Application app(settings, std::move(devices), test::binaryPath(""));
-  app.start();
-  const auto label = [&app](const char* name) { return app.form.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+  Application& app = startApplication();
+  const auto label = [this](const char* name) { return WindowOnSimulator::label(name)->text(); };
   ASSERT_EQ(label("label_status"), "Serial port COM16 ready...");
   ASSERT_NE(label("label_ime"), "PIC16(L)F1827");
 
@@ -257,4 +179,5 @@ TEST(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
   EXPECT_EQ(app.state.chipPart, ChipPart::LF);
 }
 
+}  // namespace
 }  // namespace halvren
