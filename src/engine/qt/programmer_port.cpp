@@ -31,6 +31,7 @@ bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
   port_.setPortName(devicePath);
   state_ = State::Opening;
   const bool opened = port_.open(QIODevice::ReadWrite);
+  openDenied_ = !opened && port_.error() == QSerialPort::PermissionError;
   const bool configured = opened && port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
                           port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
                           port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -39,6 +40,7 @@ bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
     if (opened) port_.close();
     return false;
   }
+  lowLatency_(static_cast<int>(port_.handle()));
   state_ = State::Open;
   port_.clearError();
   return true;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/qt/low_latency.h"
 #include "engine/qt/programmer_port.h"
 #include "engine/qt/qt_clock.h"
 #include "platform/wire_protocol.h"
@@ -218,6 +219,38 @@ TEST_F(ProgrammerPortTest, WriteToAVanishedDeviceFailsThePortAtOnce) {
   EXPECT_FALSE(link.isOpen());
   EXPECT_FALSE(port.PortReady);
   EXPECT_EQ(host.status, "Serial port COM7 error!");
+}
+
+TEST(ProgrammerPortLowLatency, AskedOfTheDriverOnEachOpeningAndARefusalStillOpens) {
+  Pty pty;
+  ASSERT_FALSE(pty.slavePath.empty());
+  // The real request: a pseudo-terminal has no serial driver behind it and refuses.
+  const int own = ::open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(own, 0);
+  EXPECT_FALSE(RequestLowLatency(own));
+  ::close(own);
+
+  std::vector<std::string> asked;  // the device each request went to
+  ProgrammerPort link;
+  link.setLowLatencyRequest([&asked](int fd) {
+    const char* name = ttyname(fd);
+    asked.push_back(name ? name : "");
+    return false;
+  });
+  ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath), 56000));
+  EXPECT_EQ(asked, (std::vector<std::string>{pty.slavePath}));
+  EXPECT_TRUE(link.isOpen());
+  link.writeByte(0x42);
+  EXPECT_EQ(pty.read(1, 1000, false), (Bytes{0x42}));
+
+  // A failed opening asks nothing; each new opening asks again.
+  EXPECT_FALSE(link.open("/dev/halvren-no-such-device", 56000));
+  EXPECT_FALSE(link.openDenied());
+  EXPECT_EQ(asked.size(), 1u);
+  ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath), 1200));
+  EXPECT_EQ(asked.size(), 2u);
+  link.writeByte(0x43);
+  EXPECT_EQ(pty.read(1, 1000, false), (Bytes{0x43}));
 }
 
 // A port without an engine: no yield runs the event loop between the failure and the
