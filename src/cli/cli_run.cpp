@@ -21,10 +21,12 @@
 #include "devices/model_restore.h"
 #include "devices/number_reader.h"
 #include "engine/engine.h"
+#include "engine/qt/port_info_qt.h"
 #include "engine/qt/port_probe.h"
 #include "engine/qt/programmer_port.h"
 #include "engine/qt/qt_clock.h"
 #include "platform/port_map.h"
+#include "platform/port_names.h"
 #include "platform/qt/program_files.h"
 #include "platform/qt/settings_store_qt.h"
 
@@ -190,9 +192,14 @@ int Session::openPort() {
   portState_.PortNumber = comNumber;
   portState_.BaudText = baud;
   portState_.PortReady = false;
-  if (path.empty() || !port_.open(QString::fromStdString(path), ReadNumber(baud)))
-    return fail(kExitProgrammer, "Serial port " + portName_ + (path.empty() || path == portName_ ? "" : " (" + path + ")") +
-                                     " cannot be opened.");
+  if (path.empty() || !port_.open(QString::fromStdString(path), ReadNumber(baud))) {
+    SystemPortInfoSource ports;
+    const std::string device = PortDeviceText(path, ports.describe(path));
+    const std::string name = comNumber != 0 ? portName_ + " = " + device : device;
+    if (port_.openDenied())
+      return fail(kExitProgrammer, "Serial port " + name + " cannot be opened: no permission. " + kDialoutHint);
+    return fail(kExitProgrammer, "Serial port " + name + " cannot be opened.");
+  }
   portState_.PortReady = true;
   port_.attach(engine_);
   // The device ID check names another chip in the socket from the whole database.
