@@ -1,5 +1,9 @@
 #include "engine/qt/port_info_qt.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QString>
@@ -16,6 +20,12 @@ PortDescription SystemPortInfoSource::describe(const std::string& devicePath) {
             info.serialNumber().trimmed().toStdString()};
   }
   return {};
+}
+
+bool OpenRefusedForPermission(const QString& devicePath, QSerialPort::SerialPortError error) {
+  if (error != QSerialPort::PermissionError) return false;
+  const QByteArray path = devicePath.toLocal8Bit();
+  return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
 }
 
 }  // namespace halvren

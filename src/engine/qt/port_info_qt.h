@@ -1,5 +1,8 @@
 #pragma once
 // The system's own list of serial ports (QSerialPortInfo) as a source of port descriptions.
+#include <QSerialPort>
+#include <QString>
+
 #include "platform/port_names.h"
 
 namespace halvren {
@@ -11,5 +14,10 @@ class SystemPortInfoSource : public PortInfoSource {
   // nothing.
   PortDescription describe(const std::string& devicePath) override;
 };
+
+// Whether a failed opening of `devicePath` with `error` is this user's lack of rights on
+// the device. QSerialPort also reports a device locked by another program, or a busy
+// one, as PermissionError; the system's own access check tells them apart.
+bool OpenRefusedForPermission(const QString& devicePath, QSerialPort::SerialPortError error);
 
 }  // namespace halvren

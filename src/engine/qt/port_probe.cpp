@@ -3,6 +3,7 @@
 #include <QSerialPort>
 #include <QString>
 
+#include "engine/qt/port_info_qt.h"
 #include "platform/port_map.h"
 
 namespace halvren {
@@ -14,7 +15,7 @@ ProbeOutcome ProbePortOutcome(SettingsStore& settings, std::int32_t comNumber) {
   port.setPortName(QString::fromStdString(path));
   if (!port.setBaudRate(9600)) return ProbeOutcome::Failed;
   if (!port.open(QIODevice::ReadWrite))
-    return port.error() == QSerialPort::PermissionError ? ProbeOutcome::Denied : ProbeOutcome::Failed;
+    return OpenRefusedForPermission(QString::fromStdString(path), port.error()) ? ProbeOutcome::Denied : ProbeOutcome::Failed;
   const bool settingsTaken = port.setParity(QSerialPort::NoParity) && port.setDataBits(QSerialPort::Data8) &&
                              port.setStopBits(QSerialPort::OneStop);
   port.close();

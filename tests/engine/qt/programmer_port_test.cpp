@@ -16,6 +16,7 @@
 
 #include "engine/engine.h"
 #include "engine/qt/low_latency.h"
+#include "engine/qt/port_info_qt.h"
 #include "engine/qt/programmer_port.h"
 #include "engine/qt/qt_clock.h"
 #include "platform/wire_protocol.h"
@@ -251,6 +252,31 @@ TEST(ProgrammerPortLowLatency, AskedOfTheDriverOnEachOpeningAndARefusalStillOpen
   EXPECT_EQ(asked.size(), 2u);
   link.writeByte(0x43);
   EXPECT_EQ(pty.read(1, 1000, false), (Bytes{0x43}));
+}
+
+// QSerialPort reports a device another program holds as PermissionError too; only a
+// device the user has no rights on is a permission problem.
+TEST(ProgrammerPortPermission, ADeviceInUseIsNoPermissionProblem) {
+  Pty pty;
+  ASSERT_FALSE(pty.slavePath.empty());
+  ProgrammerPort first, second;
+  ASSERT_TRUE(first.open(QString::fromStdString(pty.slavePath), 56000));
+  QSerialPort other;
+  other.setPortName(QString::fromStdString(pty.slavePath));
+  ASSERT_FALSE(other.open(QIODevice::ReadWrite));
+  EXPECT_EQ(other.error(), QSerialPort::PermissionError);
+  EXPECT_FALSE(OpenRefusedForPermission(QString::fromStdString(pty.slavePath), other.error()));
+  EXPECT_FALSE(second.open(QString::fromStdString(pty.slavePath), 56000));
+  EXPECT_FALSE(second.openDenied());
+
+  // A file without rights for anyone: refused to every user but the superuser.
+  const std::string locked = ::testing::TempDir() + "halvren-no-rights-" + std::to_string(getpid());
+  const int fd = ::open(locked.c_str(), O_CREAT | O_WRONLY, 0);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_EQ(OpenRefusedForPermission(QString::fromStdString(locked), QSerialPort::PermissionError), geteuid() != 0);
+  EXPECT_FALSE(OpenRefusedForPermission(QString::fromStdString(locked), QSerialPort::OpenError));
+  ::unlink(locked.c_str());
 }
 
 // A port without an engine: no yield runs the event loop between the failure and the
