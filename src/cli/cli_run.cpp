@@ -132,7 +132,7 @@ class Session {
   QtClock clock_;
   Engine engine_;
   SignalWatch signals_;
-  std::string portName_;  // the port as the messages name it
+  std::string portName_;  // the port as the messages name it: "COM5 = /dev/ttyUSB0 (FT232R USB UART, FTDI, A50285BI)"
 };
 
 int Session::loadDevices() {
@@ -182,7 +182,9 @@ int Session::openPort() {
     if (comNumber == 0) path = options_.port;
   }
   if (comNumber != 0) path = ComDevicePath(settings_, comNumber);
-  portName_ = comNumber != 0 ? "COM" + std::to_string(comNumber) : path;
+  SystemPortInfoSource ports;
+  const std::string device = PortDeviceText(path, ports.describe(path));
+  portName_ = comNumber != 0 ? "COM" + std::to_string(comNumber) + " = " + device : device;
 
   std::string baud = settings_.ReadTextSetting(kBaudRateSetting, kDefaultBaudText);
   if (!options_.baud.empty()) {
@@ -193,12 +195,9 @@ int Session::openPort() {
   portState_.BaudText = baud;
   portState_.PortReady = false;
   if (path.empty() || !port_.open(QString::fromStdString(path), ReadNumber(baud))) {
-    SystemPortInfoSource ports;
-    const std::string device = PortDeviceText(path, ports.describe(path));
-    const std::string name = comNumber != 0 ? portName_ + " = " + device : device;
     if (port_.openDenied())
-      return fail(kExitProgrammer, "Serial port " + name + " cannot be opened: no permission. " + kDialoutHint);
-    return fail(kExitProgrammer, "Serial port " + name + " cannot be opened.");
+      return fail(kExitProgrammer, "Serial port " + portName_ + " cannot be opened: no permission. " + kDialoutHint);
+    return fail(kExitProgrammer, "Serial port " + portName_ + " cannot be opened.");
   }
   portState_.PortReady = true;
   port_.attach(engine_);
