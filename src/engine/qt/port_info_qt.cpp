@@ -1,12 +1,13 @@
 #include "engine/qt/port_info_qt.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include <QByteArray>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QString>
+#include <cerrno>
 
 namespace halvren {
 
@@ -25,6 +26,8 @@ PortDescription SystemPortInfoSource::describe(const std::string& devicePath) {
 bool OpenRefusedForPermission(const QString& devicePath, QSerialPort::SerialPortError error) {
   if (error != QSerialPort::PermissionError) return false;
   const QByteArray path = devicePath.toLocal8Bit();
+  struct stat device {};
+  if (::stat(path.constData(), &device) != 0 || !S_ISCHR(device.st_mode)) return false;
   return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
 }
 

@@ -16,7 +16,7 @@ class SystemPortInfoSource : public PortInfoSource {
 };
 
 // Whether a failed opening of `devicePath` with `error` is this user's lack of rights on
-// the device. QSerialPort also reports a device locked by another program, or a busy
+// a device node. QSerialPort also reports a device locked by another program, or a busy
 // one, as PermissionError; the system's own access check tells them apart.
 bool OpenRefusedForPermission(const QString& devicePath, QSerialPort::SerialPortError error);
 

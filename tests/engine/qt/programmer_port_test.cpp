@@ -269,13 +269,15 @@ TEST(ProgrammerPortPermission, ADeviceInUseIsNoPermissionProblem) {
   EXPECT_FALSE(second.open(QString::fromStdString(pty.slavePath), 56000));
   EXPECT_FALSE(second.openDenied());
 
-  // A file without rights for anyone: refused to every user but the superuser.
+  // Neither a device everyone may open nor a file that is no device at all, even one
+  // without rights for anyone (the folders of a test's port map).
+  EXPECT_FALSE(OpenRefusedForPermission("/dev/null", QSerialPort::PermissionError));
   const std::string locked = ::testing::TempDir() + "halvren-no-rights-" + std::to_string(getpid());
   const int fd = ::open(locked.c_str(), O_CREAT | O_WRONLY, 0);
   ASSERT_GE(fd, 0);
   ::close(fd);
-  EXPECT_EQ(OpenRefusedForPermission(QString::fromStdString(locked), QSerialPort::PermissionError), geteuid() != 0);
-  EXPECT_FALSE(OpenRefusedForPermission(QString::fromStdString(locked), QSerialPort::OpenError));
+  EXPECT_FALSE(OpenRefusedForPermission(QString::fromStdString(locked), QSerialPort::PermissionError));
+  EXPECT_FALSE(OpenRefusedForPermission("/", QSerialPort::PermissionError));
   ::unlink(locked.c_str());
 }
 
