@@ -52,6 +52,10 @@ std::string BenchUsage() {
          "  --sweep-bauds LIST  the sweep's rates, comma-separated (default\n"
          "                      1200,2400,4800,9600,19200,38400,56000)\n"
          "  --sweep-words N     FLASH words programmed in each sweep run (default 128)\n"
+         "  --latency-row       also time Program All of the first --latency-words FLASH words\n"
+         "                      with each answer held back 1 ms and 16 ms (a USB adapter's latency\n"
+         "                      timer) and project the full Program All + Verify from it\n"
+         "  --latency-words N   FLASH words programmed in each latency slice (default 128)\n"
          "  --help              print this text\n";
 }
 
@@ -86,6 +90,11 @@ ParsedBenchOptions ParseBenchOptions(int argc, char** argv) {
       o.sweepPlot = text;
       ++i;
     } else if (name == "--sweep-bauds" && hasValue && ReadBauds(text, o.sweepBauds)) {
+      ++i;
+    } else if (name == "--latency-row") {
+      o.latencyRow = true;
+    } else if (name == "--latency-words" && hasValue && ReadLong(text, 1, 32768, number)) {
+      o.latencyWords = static_cast<int>(number);
       ++i;
     } else if (name == "--sweep-words" && hasValue && ReadLong(text, 1, 32768, number)) {
       o.sweepWords = static_cast<int>(number);

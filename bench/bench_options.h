@@ -14,6 +14,8 @@ struct BenchOptions {
   std::string sweepPlot;      // PNG of the baud-rate sweep; empty: no sweep
   int sweepWords = 128;       // FLASH words programmed at each rate of the sweep
   std::vector<long> sweepBauds{1200, 2400, 4800, 9600, 19200, 38400, 56000};
+  bool latencyRow = false;    // also the adapter latency row (1 and 16 ms, projected)
+  int latencyWords = 128;     // FLASH words programmed in each latency slice
   bool startupChild = false;  // internal: be the launched application and report "shown"
   bool help = false;
 };

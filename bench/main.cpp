@@ -21,6 +21,7 @@
 #include "bench_image.h"
 #include "bench_options.h"
 #include "exchange_replay.h"
+#include "latency_row.h"
 #include "buffer/hex_commands.h"
 #include "buffer/hex_writer.h"
 #include "devices/model_restore.h"
@@ -383,6 +384,11 @@ int main(int argc, char** argv) {
       }
     }
     bench.stopSimulator();
+    LatencyRow latency;
+    if (o.latencyRow && exitCode == 0) {
+      latency = MeasureLatencyRow(app, settings, kComNumber, SimPartName(modelName), o.baud, o.latencyWords, {1, 16});
+      if (!latency.ok) exitCode = 1;
+    }
 
     // The report.
     std::cout << "halvren-bench: " << modelName << ", " << image.flashSize << " FLASH words, " << image.eepromSize
@@ -441,6 +447,7 @@ int main(int argc, char** argv) {
               << SpreadText(SpreadOf(startups), static_cast<int>(startups.size()), "%.3f s")
               << "; loading the full HEX file (" << hexBytes << " bytes): "
               << SpreadText(SpreadOf(loads), static_cast<int>(loads.size()), "%.4f s") << "\n";
+    if (latency.ok) PrintLatencyRow(std::cout, latency, o.baud, o.latencyWords);
     if (!sweep.empty()) {
       std::cout << "sweep, Program All of the first " << o.sweepWords << " FLASH words:\n";
       for (const SweepPoint& s : sweep)

@@ -25,6 +25,7 @@ class ProgrammerPortOpener : public ProgrammerPortControl {
  public:
   explicit ProgrammerPortOpener(ProgrammerPort& port) : port_(port) {}
   bool openPort(const std::string& devicePath, std::int32_t baud) override;
+  bool openDenied() const override { return port_.openDenied(); }
   void closePort() override;
 
  private:

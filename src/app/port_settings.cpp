@@ -47,14 +47,29 @@ void SerialPortSettings::OpenProgrammerPort() {
     port_.PortReady = true;
     return;
   }
+  if (!path.empty() && control_.openDenied()) {
+    host_.setStatus(prefix + " error! No permission to open " + path + ".");
+    host_.ShowMessage(PortPermissionText(PortNameLine(port_.PortNumber, path, portInfo_->describe(path))),
+                      kMessageError);
+    return;
+  }
   host_.setStatus(prefix + " error!");
 }
 
-void SerialPortSettings::changePortNumber() {
-  const std::string answer = host_.AskText(
+std::string SerialPortSettings::portPrompt() {
+  std::string prompt =
       "Please select programmer serial port number [1-16]:\r\n\r\nThe list of COM ports that can be opened:\r\n" +
-          scan_.PortList,
-      std::to_string(port_.PortNumber));
+      scan_.PortList;
+  if (!scan_.Available.empty()) prompt += "\r\n\r\n" + PortNameLines(settings_, *portInfo_, scan_.Available);
+  if (!scan_.Denied.empty()) {
+    prompt += "\r\n\r\nNo permission to open:\r\n" + PortNameLines(settings_, *portInfo_, scan_.Denied) + "\r\n" +
+              kDialoutHint;
+  }
+  return prompt;
+}
+
+void SerialPortSettings::changePortNumber() {
+  const std::string answer = host_.AskText(portPrompt(), std::to_string(port_.PortNumber));
   if (answer.empty()) return;
   if (const int number = TypedComNumber(answer)) {
     control_.closePort();

@@ -21,10 +21,12 @@
 #include "devices/model_restore.h"
 #include "devices/number_reader.h"
 #include "engine/engine.h"
+#include "engine/qt/port_info_qt.h"
 #include "engine/qt/port_probe.h"
 #include "engine/qt/programmer_port.h"
 #include "engine/qt/qt_clock.h"
 #include "platform/port_map.h"
+#include "platform/port_names.h"
 #include "platform/qt/program_files.h"
 #include "platform/qt/settings_store_qt.h"
 
@@ -130,7 +132,7 @@ class Session {
   QtClock clock_;
   Engine engine_;
   SignalWatch signals_;
-  std::string portName_;  // the port as the messages name it
+  std::string portName_;  // the port as the messages name it: "COM5 = /dev/ttyUSB0 (FT232R USB UART, FTDI, A50285BI)"
 };
 
 int Session::loadDevices() {
@@ -180,7 +182,9 @@ int Session::openPort() {
     if (comNumber == 0) path = options_.port;
   }
   if (comNumber != 0) path = ComDevicePath(settings_, comNumber);
-  portName_ = comNumber != 0 ? "COM" + std::to_string(comNumber) : path;
+  SystemPortInfoSource ports;
+  const std::string device = PortDeviceText(path, ports.describe(path));
+  portName_ = comNumber != 0 ? "COM" + std::to_string(comNumber) + " = " + device : device;
 
   std::string baud = settings_.ReadTextSetting(kBaudRateSetting, kDefaultBaudText);
   if (!options_.baud.empty()) {
@@ -190,9 +194,11 @@ int Session::openPort() {
   portState_.PortNumber = comNumber;
   portState_.BaudText = baud;
   portState_.PortReady = false;
-  if (path.empty() || !port_.open(QString::fromStdString(path), ReadNumber(baud)))
-    return fail(kExitProgrammer, "Serial port " + portName_ + (path.empty() || path == portName_ ? "" : " (" + path + ")") +
-                                     " cannot be opened.");
+  if (path.empty() || !port_.open(QString::fromStdString(path), ReadNumber(baud))) {
+    if (port_.openDenied())
+      return fail(kExitProgrammer, "Serial port " + portName_ + " cannot be opened: no permission. " + kDialoutHint);
+    return fail(kExitProgrammer, "Serial port " + portName_ + " cannot be opened.");
+  }
   portState_.PortReady = true;
   port_.attach(engine_);
   // The device ID check names another chip in the socket from the whole database.

@@ -1,5 +1,8 @@
 // Start-up as the program runs it, on a private store with no serial port to be had,
 // and the operation buttons against that closed port.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
@@ -8,12 +11,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/application.h"
 #include "app/window_fixture.h"
 #include "platform/port_map.h"
+#include "support/fake_port_info_source.h"
 #include "support/fake_settings_store.h"
 #include "support/qt/modal_driver.h"
 
@@ -196,6 +201,46 @@ TEST_F(ApplicationTest, TestVppOnAClosedPortSaysSoAndLocksNothing) {
   // The operations still say what they always said.
   QTest::mouseClick(child(app, "Command1"), Qt::LeftButton);
   EXPECT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port 5 error!");
+}
+
+// The port prompt as the user opens it from the Options menu: the ports that opened at
+// start-up, each with the device behind it.
+TEST_F(ApplicationTest, PortPromptNamesTheDeviceBehindEachPort) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string pty = ptsname(master);
+  settings.texts[PortMappingSettingName(3)] = pty;
+  Application app(settings, Devices(), "/opt/halvren/");
+  app.start();
+  ASSERT_EQ(child<QLabel>(app, "label_status")->text(), "Serial port COM3 ready...");
+  auto* item = app.form.findChild<QAction*>(QStringLiteral("menuport"));
+  ASSERT_NE(item, nullptr);
+  const auto promptShown = [&] {
+    QString prompt;
+    test::whenModalOpens([&prompt](QDialog* box) {
+      prompt = box->findChild<QLabel*>("lab_title")->text();
+      QTest::mouseClick(box->findChild<QWidget*>("Command2"), Qt::LeftButton);
+    });
+    item->trigger();
+    return prompt.replace("\r\n", "\n").toStdString();
+  };
+
+  // QSerialPortInfo knows nothing of a pseudo-terminal: the line is the path alone.
+  const std::string listed = "The list of COM ports that can be opened:\n- Serial port COM3 available\n\nCOM3 = " + pty;
+  std::string prompt = promptShown();
+  EXPECT_TRUE(prompt.ends_with(listed)) << prompt;
+
+  test::FakePortInfoSource names;
+  names.ports[pty] = {"FT232R USB UART", "FTDI", "A50285BI"};
+  app.portSettings.setPortInfoSource(names);
+  prompt = promptShown();
+  EXPECT_TRUE(prompt.starts_with("Please select programmer serial port number [1-16]:")) << prompt;
+  EXPECT_TRUE(prompt.ends_with(listed + " (FT232R USB UART, FTDI, A50285BI)")) << prompt;
+  EXPECT_EQ(settings.numbers.at("Serial Port Number"), 3);
+  app.port.close();
+  ::close(master);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/port_settings.h"
 #include "devices/number_reader.h"
 #include "platform/port_map.h"
+#include "support/fake_port_info_source.h"
 #include "support/fake_settings_store.h"
 #include "support/fake_ui_host.h"
 
@@ -26,6 +28,7 @@ class FakePortControl : public ProgrammerPortControl {
     return opens.size() > failuresFirst;
   }
   void closePort() override { ++closes; }
+  bool openDenied() const override { return denied; }
 
   struct Open {
     std::string path;
@@ -33,6 +36,7 @@ class FakePortControl : public ProgrammerPortControl {
   };
   std::vector<Open> opens;
   std::size_t failuresFirst = 0;
+  bool denied = false;
   int closes = 0;
 };
 
@@ -75,6 +79,25 @@ TEST(ScanPorts, ListsOpenablePortsInOrder) {
   const PortScan scan = ScanPorts(settings);
   EXPECT_EQ(scan.PortList, "- Serial port COM1 available\r\n- Serial port COM3 available");
   EXPECT_EQ(scan.LastAvailablePort, 3);
+  EXPECT_EQ(scan.Available, (std::vector<std::int32_t>{1, 3}));
+  EXPECT_TRUE(scan.Denied.empty());
+}
+
+// QSerialPortInfo does not list a pseudo-terminal: its line is the device path alone,
+// also when the COM number points at it through a link.
+TEST(SystemPortInfoSource, PseudoTerminalIsNamedByItsPathAlone) {
+  Pty pty;
+  ASSERT_FALSE(pty.path().empty());
+  const std::filesystem::path link =
+      std::filesystem::temp_directory_path() / ("halvren-port-link-" + std::to_string(getpid()));
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(pty.path(), link);
+  FakeSettingsStore settings;
+  settings.texts[PortMappingSettingName(3)] = pty.path();
+  settings.texts[PortMappingSettingName(4)] = link.string();
+  SystemPortInfoSource system;
+  EXPECT_EQ(PortNameLines(settings, system, {3, 4}), "COM3 = " + pty.path() + "\r\nCOM4 = " + link.string());
+  std::filesystem::remove(link);
 }
 
 TEST(ComDevicePath, MappingSettingOrDefault) {
@@ -122,6 +145,58 @@ TEST_F(PortSettingsTest, FailedOpeningReportsError) {
   EXPECT_FALSE(port.PortReady);
   EXPECT_EQ(host.status, "Serial port COM2 error!");
   EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PortSettingsTest, DeniedOpeningSaysWhichDeviceAndHowToGetPermission) {
+  test::FakePortInfoSource names;
+  names.ports["/dev/pts/33"] = {"FT232R USB UART", "FTDI", "A50285BI"};
+  ports.setPortInfoSource(names);
+  control.failuresFirst = 1;
+  control.denied = true;
+  ports.OpenProgrammerPort();
+  EXPECT_FALSE(port.PortReady);
+  EXPECT_EQ(host.status, "Serial port COM3 error! No permission to open /dev/pts/33.");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].kind, kMessageError);
+  EXPECT_EQ(host.messages[0].text,
+            "No permission to open COM3 = /dev/pts/33 (FT232R USB UART, FTDI, A50285BI). " + std::string(kDialoutHint));
+}
+
+TEST_F(PortSettingsTest, PortPromptNamesEachPortBelowTheList) {
+  test::FakePortInfoSource names;
+  names.ports["/dev/pts/33"] = {"FT232R USB UART", "FTDI", "A50285BI"};
+  names.ports["/nonexistent/tty5"] = {"CP2102 USB to UART Bridge Controller", "Silicon Labs", "0001"};
+  ports.setPortInfoSource(names);
+  PortScan scan;
+  scan.PortList = "- Serial port COM3 available\r\n- Serial port COM16 available";
+  scan.LastAvailablePort = 16;
+  scan.Available = {3, 16};
+  ports.setScan(scan);
+  const std::string listed =
+      "Please select programmer serial port number [1-16]:\r\n\r\n"
+      "The list of COM ports that can be opened:\r\n- Serial port COM3 available\r\n- Serial port COM16 available"
+      "\r\n\r\nCOM3 = /dev/pts/33 (FT232R USB UART, FTDI, A50285BI)\r\nCOM16 = /dev/pts/16";
+  host.textAnswers = {"com3"};
+  ports.changePortNumber();
+  ASSERT_EQ(host.prompts.size(), 1u);
+  EXPECT_EQ(host.prompts[0].prompt, listed);
+  EXPECT_EQ(port.PortNumber, 3);
+
+  // A device this user may not open is named apart, with the way to fix it; the
+  // answer is still checked as before.
+  scan.Denied = {5};
+  ports.setScan(scan);
+  host.prompts.clear();
+  host.textAnswers = {"17"};
+  ports.changePortNumber();
+  ASSERT_EQ(host.prompts.size(), 1u);
+  EXPECT_EQ(host.prompts[0].prompt,
+            listed + "\r\n\r\nNo permission to open:\r\n"
+                     "COM5 = /nonexistent/tty5 (CP2102 USB to UART Bridge Controller, Silicon Labs, 0001)\r\n" +
+                kDialoutHint);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Wrong entry!");
+  EXPECT_EQ(port.PortNumber, 3);
 }
 
 TEST_F(PortSettingsTest, StoredValuesNoPromptAcceptsReadAsMissing) {

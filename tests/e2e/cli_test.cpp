@@ -316,7 +316,8 @@ TEST_F(CommandLine, SilentProgrammerEndsWithExitCodeThreeWithinTheReplyTimeout) 
 
   const CliResult noPort = RunCli({"-m", "pic12f1501", "-p", path("no-such-device"), "erase"});
   EXPECT_EQ(noPort.exitCode, 3) << noPort.err;
-  EXPECT_NE(noPort.err.find("cannot be opened"), std::string::npos) << noPort.err;
+  EXPECT_NE(noPort.err.find("Serial port " + path("no-such-device") + " cannot be opened."), std::string::npos)
+      << noPort.err;
 }
 
 TEST_F(CommandLine, AnotherChipOrAnEmptySocketEndsWithExitCodeFourAndNothingWritten) {

@@ -15,7 +15,7 @@ ParsedOptions Parse(std::vector<const char*> args) {
 
 TEST(SimOptions, ReadsEveryOptionAndNormalisesThePartName) {
   const ParsedOptions p = Parse({"--part", "pic16lf1939", "--preload", "a.hex", "--dump", "b.hex", "--attach", "16",
-                                 "--baud", "9600", "--latency-us", "250", "--stop-after", "40",
+                                 "--baud", "9600", "--latency-us", "250", "--answer-latency", "0.5", "--stop-after", "40",
                                  "--lose-request-byte", "7", "--lose-answer-byte", "9", "--garble-answer-byte", "3", "--trace",
                                  "--no-chip"});
   ASSERT_TRUE(p.ok) << p.error;
@@ -25,6 +25,7 @@ TEST(SimOptions, ReadsEveryOptionAndNormalisesThePartName) {
   EXPECT_EQ(p.options.attachCom, 16);
   EXPECT_EQ(p.options.baud, 9600);
   EXPECT_EQ(p.options.latencyUs, 250);
+  EXPECT_DOUBLE_EQ(p.options.answerLatencyMs, 0.5);
   EXPECT_EQ(p.options.stopAfter, 40);
   EXPECT_EQ(p.options.loseRequestByte, 7);
   EXPECT_EQ(p.options.loseAnswerByte, 9);
@@ -38,6 +39,7 @@ TEST(SimOptions, RefusesBadValues) {
   const std::vector<std::vector<const char*>> bad = {
       {"--part", "PIC16F84A"}, {"--part"},           {"--attach", "0"},      {"--attach", "17"},
       {"--baud", "9600x"},     {"--baud", "-1"},     {"--stop-after", "0"},  {"--lose-answer-byte", ""}, {"--garble-answer-byte", "0"},
+      {"--answer-latency", "-1"}, {"--answer-latency", "16ms"}, {"--answer-latency", "nan"}, {"--answer-latency", "10001"},
       {"--bogus"},             {"--attach", "3", "--port", "/dev/ttyS0"},
   };
   for (const auto& args : bad) {

@@ -121,6 +121,39 @@ TEST_F(SimProgram, EmulatesTheWireTimeOfEachByte) {
   EXPECT_GE(seconds, 12 * 10.0 / 1200.0);
 }
 
+TEST_F(SimProgram, HoldsEachAnswerBackByTheAdapterLatencyOnTopOfTheWireTime) {
+  struct Case {
+    std::vector<std::string> options;
+    double floorSeconds;  // the least time from a request's last byte to its answer
+  };
+  const Case cases[] = {
+      {{"--answer-latency", "16"}, 0.016},
+      {{"--answer-latency", "2.5"}, 0.0025},
+      // The request and its answer cross the wire (a byte at 1200 baud: 8.3 ms) before the
+      // adapter holds the answer.
+      {{"--answer-latency", "4", "--baud", "1200"}, 0.004 + 2 * 10.0 / 1200.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[1] + (c.options.size() > 2 ? " " + c.options[3] : ""));
+    if (sim_) {
+      sim_->stop();
+      close(fd_);
+    }
+    ASSERT_NO_FATAL_FAILURE(start(c.options));
+    for (int i = 0; i < 5; ++i) {
+      send({100});
+      const auto sent = std::chrono::steady_clock::now();
+      ASSERT_EQ(receive(1).size(), 1u);
+      EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), c.floorSeconds);
+    }
+    // A word read answers three bytes, each held back.
+    send({106});
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(receive(3).size(), 3u);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), c.floorSeconds);
+  }
+}
+
 TEST_F(SimProgram, RefusesAPreloadThePartCannotHold) {
   {
     std::ofstream preload(file("big.hex"));

@@ -39,6 +39,7 @@ class Simulator {
       programmer_.setTrace([this](const std::string& line) { trace(line); });
       chip_.setTrace([this](const std::string& line) { trace("    chip: " + line); });
     }
+    answerLatency_ = options.answerLatencyMs / 1000.0;
     if (options.baud > 0) {
       byteTime_ = 10.0 / static_cast<double>(options.baud);
 #ifdef __linux__
@@ -142,10 +143,15 @@ class Simulator {
       if (options_.trace) trace("garbled answer byte " + std::to_string(byte) + " -> " + std::to_string(wrong));
       byte = wrong;
     }
+    double deliverAt = ready;
     if (byteTime_ > 0) {
       txFree_ = std::max(ready, txFree_) + byteTime_;
-      sleepUntil(txFree_);
+      deliverAt = txFree_;
     }
+    // The adapter holds a byte it took off the wire until its latency timer runs out;
+    // the wire itself is free for the next byte meanwhile.
+    deliverAt += answerLatency_;
+    if (byteTime_ > 0 || answerLatency_ > 0) sleepUntil(deliverAt);
     while (write(fd_, &byte, 1) < 0) {
       if (errno != EINTR && errno != EAGAIN) return;
     }
@@ -157,6 +163,7 @@ class Simulator {
   int fd_;
   Clock::time_point start_;
   double byteTime_ = 0;
+  double answerLatency_ = 0;
   double rxFree_ = 0;
   double txFree_ = 0;
   long received_ = 0;

@@ -18,6 +18,17 @@ bool ReadCount(const std::string& text, long minimum, long maximum, long& value)
   return true;
 }
 
+// Milliseconds, a fraction allowed ("0.5", "16").
+bool ReadMilliseconds(const std::string& text, double maximum, double& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double parsed = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !(parsed >= 0 && parsed <= maximum)) return false;
+  value = parsed;
+  return true;
+}
+
 }  // namespace
 
 std::string SimUsage() {
@@ -37,6 +48,8 @@ std::string SimUsage() {
          "  --baud RATE             emulate the wire time at RATE baud: every byte, in either\n"
          "                          direction, takes 10 bit times\n"
          "  --latency-us N          the firmware takes N microseconds per request before it answers\n"
+         "  --answer-latency MS     hold each answer byte back MS milliseconds (fraction allowed) after\n"
+         "                          it has crossed the wire, as a USB serial adapter's latency timer does\n"
          "  --stop-after N          answer the first N requests, then stop answering altogether\n"
          "  --lose-request-byte N   lose every Nth byte sent by the application (application -> sim)\n"
          "  --lose-answer-byte N    lose every Nth answer byte (sim -> application)\n"
@@ -62,6 +75,7 @@ ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
     };
     std::string text;
     long number = 0;
+    double milliseconds = 0;
     if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--trace") {
@@ -85,6 +99,8 @@ ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
       o.baud = number;
     } else if (name == "--latency-us" && value(text) && ReadCount(text, 0, 10000000, number)) {
       o.latencyUs = number;
+    } else if (name == "--answer-latency" && value(text) && ReadMilliseconds(text, 10000, milliseconds)) {
+      o.answerLatencyMs = milliseconds;
     } else if (name == "--stop-after" && value(text) && ReadCount(text, 1, 2000000000, number)) {
       o.stopAfter = number;
     } else if (name == "--lose-request-byte" && value(text) && ReadCount(text, 1, 2000000000, number)) {

@@ -12,6 +12,7 @@ struct SimOptions {
   int attachCom = 0;        // COM number to point at the pseudo-terminal, 0 for none
   long baud = 0;            // wire time emulated at this rate, 0 for none
   long latencyUs = 0;       // firmware time per request before it answers
+  double answerLatencyMs = 0;  // a USB adapter's latency timer: each answer byte is held back this long
   long stopAfter = 0;       // answer only the first N requests, 0 for all
   long loseRequestByte = 0; // every Nth byte from the application is lost, 0 for none
   long loseAnswerByte = 0;  // every Nth byte to the application is lost, 0 for none

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "engine/qt/port_info_qt.h"
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 
@@ -31,6 +33,7 @@ bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
   port_.setPortName(devicePath);
   state_ = State::Opening;
   const bool opened = port_.open(QIODevice::ReadWrite);
+  openDenied_ = !opened && OpenRefusedForPermission(devicePath, port_.error());
   const bool configured = opened && port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
                           port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
                           port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -39,6 +42,7 @@ bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
     if (opened) port_.close();
     return false;
   }
+  lowLatency_(static_cast<int>(port_.handle()));
   state_ = State::Open;
   port_.clearError();
   return true;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "engine/engine.h"
+#include "engine/qt/low_latency.h"
 #include "platform/byte_link.h"
 
 namespace halvren {
@@ -24,8 +25,13 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
 
   // Opens the device (a path such as /dev/ttyUSB0 or a pseudo-terminal) at the given
   // baud rate, 8 data bits, no parity, 1 stop bit, no flow control. Closes a port that
-  // is open first. The receive notification starts off. False when it cannot be opened.
+  // is open first, and asks the driver for low latency (a refusal is of no consequence).
+  // The receive notification starts off. False when it cannot be opened.
   bool open(const QString& devicePath, qint32 baud);
+  // The last open() failed because the user may not open the device.
+  bool openDenied() const { return openDenied_; }
+  // Replaces RequestLowLatency for the ports this one opens from now on.
+  void setLowLatencyRequest(LowLatencyRequest request) { lowLatency_ = std::move(request); }
   // Closes the port; a closed port ignores writes and delivers nothing.
   void close();
   // Open and not failed.
@@ -56,6 +62,8 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
   bool notificationOn_ = false;
   bool delivering_ = false;
   bool deliveryQueued_ = false;
+  bool openDenied_ = false;
+  LowLatencyRequest lowLatency_ = RequestLowLatency;
 };
 
 }  // namespace halvren

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/qt/low_latency.h"
+#include "engine/qt/port_info_qt.h"
 #include "engine/qt/programmer_port.h"
 #include "engine/qt/qt_clock.h"
 #include "platform/wire_protocol.h"
@@ -218,6 +220,65 @@ TEST_F(ProgrammerPortTest, WriteToAVanishedDeviceFailsThePortAtOnce) {
   EXPECT_FALSE(link.isOpen());
   EXPECT_FALSE(port.PortReady);
   EXPECT_EQ(host.status, "Serial port COM7 error!");
+}
+
+TEST(ProgrammerPortLowLatency, AskedOfTheDriverOnEachOpeningAndARefusalStillOpens) {
+  Pty pty;
+  ASSERT_FALSE(pty.slavePath.empty());
+  // The real request: a pseudo-terminal has no serial driver behind it and refuses.
+  const int own = ::open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(own, 0);
+  EXPECT_FALSE(RequestLowLatency(own));
+  ::close(own);
+
+  std::vector<std::string> asked;  // the device each request went to
+  ProgrammerPort link;
+  link.setLowLatencyRequest([&asked](int fd) {
+    const char* name = ttyname(fd);
+    asked.push_back(name ? name : "");
+    return false;
+  });
+  ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath), 56000));
+  EXPECT_EQ(asked, (std::vector<std::string>{pty.slavePath}));
+  EXPECT_TRUE(link.isOpen());
+  link.writeByte(0x42);
+  EXPECT_EQ(pty.read(1, 1000, false), (Bytes{0x42}));
+
+  // A failed opening asks nothing; each new opening asks again.
+  EXPECT_FALSE(link.open("/dev/halvren-no-such-device", 56000));
+  EXPECT_FALSE(link.openDenied());
+  EXPECT_EQ(asked.size(), 1u);
+  ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath), 1200));
+  EXPECT_EQ(asked.size(), 2u);
+  link.writeByte(0x43);
+  EXPECT_EQ(pty.read(1, 1000, false), (Bytes{0x43}));
+}
+
+// QSerialPort reports a device another program holds as PermissionError too; only a
+// device the user has no rights on is a permission problem.
+TEST(ProgrammerPortPermission, ADeviceInUseIsNoPermissionProblem) {
+  Pty pty;
+  ASSERT_FALSE(pty.slavePath.empty());
+  ProgrammerPort first, second;
+  ASSERT_TRUE(first.open(QString::fromStdString(pty.slavePath), 56000));
+  QSerialPort other;
+  other.setPortName(QString::fromStdString(pty.slavePath));
+  ASSERT_FALSE(other.open(QIODevice::ReadWrite));
+  EXPECT_EQ(other.error(), QSerialPort::PermissionError);
+  EXPECT_FALSE(OpenRefusedForPermission(QString::fromStdString(pty.slavePath), other.error()));
+  EXPECT_FALSE(second.open(QString::fromStdString(pty.slavePath), 56000));
+  EXPECT_FALSE(second.openDenied());
+
+  // Neither a device everyone may open nor a file that is no device at all, even one
+  // without rights for anyone (the folders of a test's port map).
+  EXPECT_FALSE(OpenRefusedForPermission("/dev/null", QSerialPort::PermissionError));
+  const std::string locked = ::testing::TempDir() + "halvren-no-rights-" + std::to_string(getpid());
+  const int fd = ::open(locked.c_str(), O_CREAT | O_WRONLY, 0);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_FALSE(OpenRefusedForPermission(QString::fromStdString(locked), QSerialPort::PermissionError));
+  EXPECT_FALSE(OpenRefusedForPermission("/", QSerialPort::PermissionError));
+  ::unlink(locked.c_str());
 }
 
 // A port without an engine: no yield runs the event loop between the failure and the

@@ -1,0 +1,98 @@
+#include "latency_row.h"
+
+#include <cstdio>
+#include <iostream>
+#include <ostream>
+
+#include "bench_image.h"
+#include "platform/port_map.h"
+#include "sim_launcher.h"
+
+namespace halvren::bench {
+namespace {
+
+// Starts the simulator with these options and points the window's port at it.
+bool UseSimulator(sim::SimLauncher& sim, BenchApp& app, SettingsStore& settings, int comNumber,
+                  const std::vector<std::string>& arguments, long baud) {
+  if (!sim.start(HALVREN_SIM_PATH, arguments)) {
+    std::cerr << "halvren-bench: " << sim.error() << "\n";
+    return false;
+  }
+  settings.WriteTextSetting(PortMappingSettingName(comNumber), sim.devicePath());
+  settings.WriteNumberSetting(kPortNumberSetting, comNumber);
+  settings.WriteTextSetting(kBaudRateSetting, std::to_string(baud));
+  app.application().portSettings.OpenProgrammerPort();
+  return app.application().state.port.PortReady;
+}
+
+std::string Fixed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumber, const std::string& simPart,
+                             long baud, int sliceWords, const std::vector<double>& latenciesMs) {
+  LatencyRow row;
+  MemoryBuffer& buffer = app.application().state.buffer;
+  sim::SimLauncher sim;
+
+  std::cerr << "latency: counting the exchanges of the full Program All + Verify...\n";
+  if (!UseSimulator(sim, app, settings, comNumber, {"--part", simPart}, baud)) return row;
+  resetBuffer(buffer);
+  FillImage(buffer, buffer.flashSize, buffer.eepromSize);
+  app.application().form.updatedisplay();
+  const RunResult program = app.run("Command1", "Chip programmed. ");
+  const RunResult verify = program.ok ? app.run("Command5", "Chip verified. ") : RunResult{};
+  if (!program.ok || !verify.ok) {
+    std::cerr << "halvren-bench: the full run ended with: " << (program.ok ? verify.status : program.status) << "\n";
+    return row;
+  }
+  row.fullExchanges = program.wire.requests + verify.wire.requests;
+  row.fullFloorSeconds = program.wire.wireFloorSeconds(static_cast<double>(baud)) +
+                         verify.wire.wireFloorSeconds(static_cast<double>(baud));
+
+  for (const double latency : latenciesMs) {
+    std::cerr << "latency: " << latency << " ms, Program All of the first " << sliceWords << " FLASH words...\n";
+    const std::vector<std::string> arguments{"--part", simPart, "--baud", std::to_string(baud), "--answer-latency",
+                                             Fixed("%g", latency)};
+    if (!UseSimulator(sim, app, settings, comNumber, arguments, baud)) return row;
+    resetBuffer(buffer);
+    FillImage(buffer, sliceWords, 0);
+    app.application().form.updatedisplay();
+    const RunResult slice = app.run("Command1", "Chip programmed. ");
+    if (!slice.ok || slice.wire.requests == 0) {
+      std::cerr << "halvren-bench: Program All ended with: " << slice.status << "\n";
+      return row;
+    }
+    LatencyPoint point;
+    point.latencyMs = latency;
+    point.sliceExchanges = slice.wire.requests;
+    point.sliceSeconds = slice.seconds;
+    point.sliceFloorSeconds = slice.wire.wireFloorSeconds(static_cast<double>(baud));
+    const double perExchange = (point.sliceSeconds - point.sliceFloorSeconds) / static_cast<double>(point.sliceExchanges);
+    point.projectedSeconds = row.fullFloorSeconds + perExchange * static_cast<double>(row.fullExchanges);
+    row.points.push_back(point);
+  }
+  sim.stop();
+  row.ok = true;
+  return row;
+}
+
+void PrintLatencyRow(std::ostream& out, const LatencyRow& row, long baud, int sliceWords) {
+  out << "6. adapter latency, Program All + Verify of the full image at " << baud << " baud (" << row.fullExchanges
+      << " exchanges): wire floor " << Fixed("%.3f s", row.fullFloorSeconds) << "\n";
+  for (const LatencyPoint& p : row.points) {
+    const double perExchangeMs =
+        (p.sliceSeconds - p.sliceFloorSeconds) / static_cast<double>(p.sliceExchanges) * 1000.0;
+    out << "   " << Fixed("%5g", p.latencyMs) << " ms: projected " << Fixed("%.1f s", p.projectedSeconds) << " ("
+        << Fixed("%.1f min", p.projectedSeconds / 60.0) << "), ratio to the floor "
+        << Fixed("%.1f", p.projectedSeconds / row.fullFloorSeconds) << "; measured " << Fixed("%.3f s", p.sliceSeconds)
+        << " for " << p.sliceExchanges << " exchanges (Program All of the first " << sliceWords
+        << " FLASH words), " << Fixed("%.3f ms", perExchangeMs) << " per exchange above the wire\n";
+  }
+}
+
+}  // namespace halvren::bench
