@@ -22,6 +22,8 @@ struct RunResult {
   double seconds = 0;      // the operation's own elapsed time, starter to completion
   WireCount wire;
   int statusRepaints = 0;  // paint events of the status line during the run
+  double cpuSeconds = 0;   // processor time of the application's thread during the run
+  long contextSwitches = 0;  // of that thread, voluntary and not
 };
 
 class BenchApp : public QObject, public EngineTap {

@@ -7,7 +7,7 @@ namespace halvren::bench {
 
 struct BenchOptions {
   long baud = 56000;          // rate of the wire-emulating run
-  int runs = 1;               // Program All + Verify rounds, each emulated and unemulated
+  int runs = 3;               // Program All + Verify rounds, each emulated and unemulated
   std::string model;          // device-file model name; empty: the largest model
   int startupRuns = 5;        // launches timed to the window shown
   int loadRuns = 5;           // loads of the full HEX file

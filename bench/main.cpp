@@ -230,6 +230,8 @@ struct Round {
   double waitSeconds = 0;
   std::int64_t bytesSent = 0, bytesReceived = 0;
   int statusRepaints = 0;
+  double cpuSeconds = 0;  // the application's thread
+  long contextSwitches = 0;
   double replaySeconds = 0;  // the same exchanges by the minimal client
   double cliSeconds = 0;     // halvren-cli program, launch to exit (HEX file included)
 
@@ -241,10 +243,16 @@ struct Round {
     bytesSent += r.wire.bytesSent;
     bytesReceived += r.wire.answersExpected;
     statusRepaints += r.statusRepaints;
+    cpuSeconds += r.cpuSeconds;
+    contextSwitches += r.contextSwitches;
   }
   // Steps per second of the application and the line; the script's own waits are the
   // chip's time, the same at every rate, and are left out.
   double stepsPerSecond() const { return static_cast<double>(steps) / std::max(seconds - waitSeconds, 1e-9); }
+  double cpuMicrosecondsPerStep() const { return cpuSeconds * 1e6 / static_cast<double>(std::max<std::int64_t>(steps, 1)); }
+  double contextSwitchesPerStep() const {
+    return static_cast<double>(contextSwitches) / static_cast<double>(std::max<std::int64_t>(steps, 1));
+  }
 };
 
 }  // namespace
@@ -396,7 +404,7 @@ int main(int argc, char** argv) {
     if (!emulated.empty()) {
       const Round& first = emulated.front();
       std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares, clis, cliRatios,
-          cliShares;
+          cliShares, repaints, cpus, rawCpus, switches, rawSwitches;
       for (std::size_t i = 0; i < emulated.size(); ++i) {
         const Round& round = emulated[i];
         secs.push_back(round.seconds);
@@ -408,39 +416,44 @@ int main(int argc, char** argv) {
         clis.push_back(round.cliSeconds);
         cliRatios.push_back(round.cliSeconds / round.floorSeconds);
         cliShares.push_back(round.cliSeconds / round.replaySeconds);
+        repaints.push_back(round.statusRepaints);
+        cpus.push_back(round.cpuMicrosecondsPerStep());
+        switches.push_back(round.contextSwitchesPerStep());
       }
       for (std::size_t i = 0; i < unemulated.size(); ++i) {
         rawRates.push_back(unemulated[i].stepsPerSecond());
+        rawCpus.push_back(unemulated[i].cpuMicrosecondsPerStep());
+        rawSwitches.push_back(unemulated[i].contextSwitchesPerStep());
         if (i < rates.size()) headrooms.push_back(unemulated[i].stepsPerSecond() / rates[i]);
       }
+      const auto spread = [](const std::vector<double>& values, const char* format) {
+        return SpreadText(SpreadOf(values), static_cast<int>(values.size()), format);
+      };
       std::cout << "  wire: " << first.bytesSent << " bytes sent, " << first.bytesReceived << " received, "
                 << first.steps << " steps; script waits " << Format("%.3f", first.waitSeconds) << " s\n";
       std::cout << "1. wire floor at " << o.baud << " baud: " << Format("%.3f s", first.floorSeconds) << "\n";
-      std::cout << "2. measured at " << o.baud << " baud (simulator emulating the wire): "
-                << SpreadText(SpreadOf(secs), static_cast<int>(secs.size()), "%.3f s") << "; ratio to the floor "
-                << SpreadText(SpreadOf(ratios), static_cast<int>(ratios.size()), "%.4f") << "\n";
+      std::cout << "2. measured at " << o.baud << " baud (simulator emulating the wire): " << spread(secs, "%.3f s")
+                << "; ratio to the floor " << spread(ratios, "%.4f") << "\n";
       std::cout << "   the same exchanges by a minimal client (blocking reads, no Qt) against the same simulator: "
-                << SpreadText(SpreadOf(replays), static_cast<int>(replays.size()), "%.3f s") << "; ratio to the floor "
-                << SpreadText(SpreadOf(replayRatios), static_cast<int>(replayRatios.size()), "%.4f")
-                << "\n   the application against the minimal client: "
-                << SpreadText(SpreadOf(shares), static_cast<int>(shares.size()), "%.4f") << "\n";
-      std::cout << "   halvren-cli program (launch to exit, HEX file and start-up included): "
-                << SpreadText(SpreadOf(clis), static_cast<int>(clis.size()), "%.3f s") << "; ratio to the floor "
-                << SpreadText(SpreadOf(cliRatios), static_cast<int>(cliRatios.size()), "%.4f")
-                << "; against the minimal client "
-                << SpreadText(SpreadOf(cliShares), static_cast<int>(cliShares.size()), "%.4f") << "\n";
+                << spread(replays, "%.3f s") << "; ratio to the floor " << spread(replayRatios, "%.4f")
+                << "\n   the application against the minimal client: " << spread(shares, "%.4f") << "\n";
+      std::cout << "   halvren-cli program (launch to exit, HEX file and start-up included): " << spread(clis, "%.3f s")
+                << "; ratio to the floor " << spread(cliRatios, "%.4f") << "; against the minimal client "
+                << spread(cliShares, "%.4f") << "\n";
       std::cout << "   columns: application window " << Format("%.3f s", SpreadOf(secs).median) << ", halvren-cli "
                 << Format("%.3f s", SpreadOf(clis).median) << ", minimal client "
                 << Format("%.3f s", SpreadOf(replays).median) << "\n";
-      std::cout << "3. no wire emulation: "
-                << SpreadText(SpreadOf(rawRates), static_cast<int>(rawRates.size()), "%.0f steps/s");
+      std::cout << "3. no wire emulation: " << spread(rawRates, "%.0f steps/s");
       if (!unemulated.empty())
         std::cout << " (" << Format("%.3f s", unemulated.front().seconds) << " for the first round)";
-      std::cout << "; at " << o.baud << " baud "
-                << SpreadText(SpreadOf(rates), static_cast<int>(rates.size()), "%.0f steps/s")
-                << "; headroom factor " << SpreadText(SpreadOf(headrooms), static_cast<int>(headrooms.size()), "%.1f")
+      std::cout << "; at " << o.baud << " baud " << spread(rates, "%.0f steps/s") << "; headroom factor "
+                << spread(headrooms, "%.1f")
                 << "\n     (steps per second leave out the script's waits, which are the chip's time)\n";
-      std::cout << "   status line repainted " << first.statusRepaints << " times during the emulated round\n";
+      std::cout << "   the application's thread per step: processor time " << spread(cpus, "%.1f us")
+                << " emulated, " << spread(rawCpus, "%.1f us") << " without emulation; context switches "
+                << spread(switches, "%.2f") << " emulated, " << spread(rawSwitches, "%.2f")
+                << " without emulation\n";
+      std::cout << "   status line repainted " << spread(repaints, "%.0f times") << " in an emulated round\n";
     }
     std::cout << "4. peak resident memory: " << Format("%.1f MiB", peakMiB) << "\n";
     std::cout << "5. start-up to the window shown: "

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "app/file_filter.h"
 #include "app/port_settings.h"
@@ -18,6 +20,7 @@
 #include "buffer/qt/buffer_view.h"
 #include "devices/active_model.h"
 #include "devices/model_restore.h"
+#include "engine/engine.h"
 #include "devices/qt/config_bits_dialog.h"
 #include "devices/qt/model_dialog.h"
 #include "ui/about_box.h"
@@ -127,6 +130,9 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
   createControls(client);
   createMenus();
   placeControls(client);
+  statusTimer_.setSingleShot(true);
+  statusTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&statusTimer_, &QTimer::timeout, this, &MainWindow::showStatus);
   // The wheel reaches MouseWheel only while this window is the active one.
   (new WheelHook(state_.settings, this))->followActivation(this, this);
 }
@@ -240,26 +246,60 @@ void MainWindow::placeControls(QWidget* client) {
 
 bool MainWindow::locked() const { return !operationButtons[0]->isEnabled(); }
 
-void MainWindow::setStatus(const std::string& text) { showFitted(statusLine, qs(text), false, QString()); }
+void MainWindow::setStatus(const std::string& text) {
+  statusText_ = qs(text);
+  // A run sets a progress text for every word; the line shows the latest one once a
+  // frame. Any other text is shown at once and stays at least a frame.
+  if (locked() && IsProgressText(text)) {
+    const double wait = pacer_.untilNextFrame();
+    if (wait > 0) {
+      if (!statusTimer_.isActive())
+        statusTimer_.start(std::chrono::milliseconds(static_cast<long>(std::ceil(wait * 1000))));
+      return;
+    }
+  }
+  showStatus();
+}
 
-void MainWindow::yieldToEventLoop() { QCoreApplication::processEvents(); }
+void MainWindow::showStatus() {
+  statusTimer_.stop();
+  pacer_.painted();
+  showFitted(statusLine, statusText_, false, QString());
+}
 
-int MainWindow::ShowMessage(const std::string& text, int kind) { return ShowMessageBox(state_.ui, text, kind, this); }
+// The engine yields after every byte it sends; input and repaints need far fewer turns
+// of the event loop, which runs between the answers anyway.
+void MainWindow::yieldToEventLoop() {
+  if (pacer_.serviceDue()) QCoreApplication::processEvents();
+}
+
+void MainWindow::serviceEvents() {
+  pacer_.serviced();
+  QCoreApplication::processEvents();
+}
+
+int MainWindow::ShowMessage(const std::string& text, int kind) {
+  if (statusTimer_.isActive()) showStatus();
+  return ShowMessageBox(state_.ui, text, kind, this);
+}
 
 std::string MainWindow::AskText(const std::string& prompt, const std::string& defaultText) {
+  if (statusTimer_.isActive()) showStatus();
   return AskTextBox(state_.ui, prompt, defaultText, this);
 }
 
 void MainWindow::disable() {
   for (QMenu* menu : menus_) menu->menuAction()->setEnabled(false);
   for (QPushButton* button : operationButtons) button->setEnabled(false);
-  yieldToEventLoop();
+  serviceEvents();
 }
 
 void MainWindow::enable() {
   for (QMenu* menu : menus_) menu->menuAction()->setEnabled(true);
   for (QPushButton* button : operationButtons) button->setEnabled(true);
-  yieldToEventLoop();
+  // The run's last text is on the line before its result replaces it.
+  if (statusTimer_.isActive()) showStatus();
+  serviceEvents();
 }
 
 void MainWindow::updatedisplay() {

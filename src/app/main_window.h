@@ -4,9 +4,12 @@
 // with the menus "&File", "&Tools", "&Options" and "Help". It is also the window host
 // the core talks to.
 #include <QMainWindow>
+#include <QTimer>
 #include <string>
 
 #include "app/app_state.h"
+#include "engine/event_pacer.h"
+#include "engine/qt/qt_clock.h"
 #include "platform/ui_host.h"
 #include "ui/wheel_hook.h"
 
@@ -107,6 +110,10 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   const ConfigWordFields* configFields() const;
   void showPinout();
   void showAbout();
+  // Puts the latest status text on the status line now.
+  void showStatus();
+  // Services the event loop now, whatever the pace.
+  void serviceEvents();
 
   AppState& state_;
   BufferView* view_ = nullptr;
@@ -122,6 +129,11 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   QMenu* menus_[4];  // "&File", "&Tools", "&Options", "Help"
   QAction* verifyAfterProgrammingItem_ = nullptr;
   QAction* programOnFileChangeItem_ = nullptr;
+  // The latest text for the status line; during a run it reaches the line once a frame.
+  QString statusText_;
+  QTimer statusTimer_;
+  QtClock clock_;
+  EventPacer pacer_{clock_};
 };
 
 }  // namespace halvren

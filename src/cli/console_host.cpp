@@ -107,7 +107,11 @@ void ConsoleHost::showProgress(const std::string& area, long done, long total) {
   barOpen_ = true;
 }
 
-void ConsoleHost::yieldToEventLoop() { QCoreApplication::processEvents(); }
+// The engine yields after every byte it sends; an interrupt from the terminal needs the
+// event loop far less often, and the loop runs between the answers anyway.
+void ConsoleHost::yieldToEventLoop() {
+  if (pacer_.serviceDue()) QCoreApplication::processEvents();
+}
 
 int ConsoleHost::ShowMessage(const std::string& text, int kind) {
   if (holding_) {

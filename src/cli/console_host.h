@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event_pacer.h"
+#include "engine/qt/qt_clock.h"
 #include "platform/ui_host.h"
 
 namespace halvren::cli {
@@ -62,6 +64,8 @@ class ConsoleHost : public UiHost {
   Moment lastDrawn_{};
   int lastTenth_ = -1;
   bool barOpen_ = false;
+  QtClock clock_;
+  EventPacer pacer_{clock_};
 };
 
 }  // namespace halvren::cli

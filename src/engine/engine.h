@@ -233,4 +233,8 @@ class Engine {
 // 12.5 -> "12.50", 0.004 -> "0.00". Negative values count as 0.
 std::string FormatElapsed(double seconds);
 
+// True for the status texts that report a transfer's progress ("F:12/2048", "E:3/256",
+// "CONF1:"): one for every word, each outdated by the next.
+bool IsProgressText(const std::string& text);
+
 }  // namespace halvren

@@ -50,6 +50,10 @@ bool Engine::wordToSend(Area area, std::int32_t& word) {
   return false;
 }
 
+bool IsProgressText(const std::string& text) {
+  return text.starts_with("F:") || text.starts_with("E:") || text.starts_with("CONF");
+}
+
 void Engine::showProgress(Area area) {
   const InterpreterState& s = state_;
   switch (area) {

@@ -1,5 +1,7 @@
 // MainWindow: its controls, menus, lock and window-host duties.
 #include <QAction>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -12,6 +14,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "app/file_filter.h"
 #include "app/window_fixture.h"
@@ -210,6 +214,83 @@ TEST(QtFileFilter, PipeSeparatedPairsBecomeQtFilters) {
             "Intel HEX files (*.hex);;All files (*)");
   EXPECT_EQ(QtFileFilter("Images|*.png;*.jpg"), "Images (*.png *.jpg)");
   EXPECT_EQ(QtFileFilter(""), "");
+}
+
+// Notes the text the status line shows each time it is painted.
+class PaintedTexts : public QObject {
+ public:
+  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  std::vector<QString> texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint) texts.push_back(label_->text());
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
+TEST_F(MainWindowTest, DuringARunTheStatusLineShowsTheLatestTextOncePerFrame) {
+  auto* status = child<QLabel>("label_status");
+  PaintedTexts painted(status);
+  constexpr int kWords = 3000;
+  const auto progress = [](int k) { return QStringLiteral("F:%1/%2").arg(k).arg(kWords); };
+  form.disable();
+  QElapsedTimer clock;
+  clock.start();
+  for (int k = 1; k <= kWords; ++k) {
+    form.setStatus(progress(k).toStdString());
+    form.yieldToEventLoop();
+  }
+  const qint64 settingMs = clock.elapsed();
+  // The last text reaches the line without another call from the run.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !painted.texts.empty() && painted.texts.back() == progress(kWords); }, 2000))
+      << (painted.texts.empty() ? "nothing painted" : painted.texts.back().toStdString());
+  // What was painted came in order, at most one new text per frame.
+  std::vector<int> shown;
+  for (const QString& text : painted.texts) {
+    const int k = text.section(':', 1).section('/', 0, 0).toInt();
+    if (shown.empty() || shown.back() != k) shown.push_back(k);
+  }
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_LE(static_cast<qint64>(shown.size()), settingMs / 16 + 3) << "in " << settingMs << " ms";
+
+  // Any other text is shown at once, and the progress after it waits for the next frame.
+  const QString ignored = QStringLiteral("Test Vpp ignored: Program All is under way.");
+  form.setStatus("F:1/2");
+  form.setStatus(ignored.toStdString());
+  EXPECT_EQ(status->text(), ignored);
+  form.setStatus("F:2/2");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == "F:2/2"; }, 2000));
+  EXPECT_NE(std::find(painted.texts.begin(), painted.texts.end(), ignored), painted.texts.end());
+
+  // A text still waiting for its frame is on the line when the run unlocks the window,
+  // and the result after it at once.
+  form.setStatus("E:1/2");
+  form.setStatus("E:2/2");
+  form.enable();
+  EXPECT_EQ(status->text(), "E:2/2");
+  form.setStatus("Chip programmed. 0.12 seconds elapsed...");
+  EXPECT_EQ(status->text(), "Chip programmed. 0.12 seconds elapsed...");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return painted.texts.back() == status->text(); }, 2000));
+}
+
+TEST_F(MainWindowTest, TheYieldsOfARunStillHandleAClick) {
+  QSignalSpy vpp(&form, &MainWindow::vppTestClicked);
+  QWidget* vppSwitch = child("label_vpp");
+  form.disable();
+  const QPoint centre = vppSwitch->rect().center();
+  QCoreApplication::postEvent(vppSwitch, new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                         vppSwitch->mapToGlobal(centre), Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+  // Nothing but the run's own yields turns the event loop here.
+  QElapsedTimer clock;
+  clock.start();
+  while (vpp.count() == 0 && clock.elapsed() < 2000) form.yieldToEventLoop();
+  EXPECT_EQ(vpp.count(), 1);
+  form.enable();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // opened through the File menu, programmed with "Program All" and checked with "Verify",
 // every byte going through QSerialPort and a pseudo-terminal.
 #include <QAction>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -9,9 +11,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 #include "app/application.h"
@@ -66,22 +70,30 @@ TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
   EXPECT_EQ(app.form.findChild<QLabel*>(QStringLiteral("label_hex"))->text(), hexFile);
 
   PaintedTexts painted(app.form.findChild<QLabel*>(QStringLiteral("label_status")));
+  QElapsedTimer clock;
+  clock.start();
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
   EXPECT_TRUE(app.form.locked());
   ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
+  const qint64 runMs = clock.elapsed();
   EXPECT_TRUE(status().startsWith("Chip programmed. ")) << status().toStdString();
   EXPECT_TRUE(status().endsWith(" seconds elapsed...")) << status().toStdString();
   // The run kept the window alive: the status line was painted with the progress of
-  // every word, in order, and with the result at the end.
-  std::vector<QString> progress;
-  for (const QString& text : painted.texts)
-    if (text.startsWith("F:")) progress.push_back(text);
+  // the words, in order, at most once a frame, and with the result at the end.
+  std::vector<int> progress;
+  QString words;
+  for (const QString& text : painted.texts) {
+    if (!text.startsWith("F:")) continue;
+    words = text.section('/', 1);
+    const int k = text.section(':', 1).section('/', 0, 0).toInt();
+    if (progress.empty() || progress.back() != k) progress.push_back(k);
+  }
   ASSERT_FALSE(progress.empty()) << painted.texts.size() << " paints";
-  const QString words = progress.front().section('/', 1);
-  ASSERT_GE(words.toInt(), 2) << progress.front().toStdString();
-  std::vector<QString> expected;
-  for (int k = 1; k <= words.toInt(); ++k) expected.push_back(QStringLiteral("F:%1/%2").arg(k).arg(words));
-  EXPECT_EQ(progress, expected);
+  ASSERT_GE(words.toInt(), 2);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_GE(progress.front(), 1);
+  EXPECT_LE(progress.back(), words.toInt());
+  EXPECT_LE(static_cast<qint64>(progress.size()), runMs / 16 + 3) << "in " << runMs << " ms";
   EXPECT_EQ(painted.texts.back(), status());
 
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
@@ -117,6 +129,57 @@ TEST_F(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
   // The grid shows the buffer, not what it showed before the read.
   const BufferView& view = app.form.view();
   EXPECT_EQ(view.flashGrid->rows().at(0).toStdString(), FlashRowText(app.state.buffer, 0));
+}
+
+// A click on Test Vpp in the middle of a run is handled while the run goes on: the
+// status line says it was ignored, the run ends as it would have, the voltages stay off.
+TEST_F(WindowAgainstSimulator, TestVppClickedDuringReadAllIsIgnoredAndTheReadCompletes) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString image = folder.filePath(QStringLiteral("chip.hex"));
+  {
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(":04000000230156047E\r\n:00000001FF\r\n");
+  }
+  const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", parts.simPart, "--preload", image.toStdString()}));
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  Application& app = startApplication();
+  ASSERT_EQ(app.state.model.name, kModelName);
+  auto* statusLine = app.form.findChild<QLabel*>(QStringLiteral("label_status"));
+  auto* vppSwitch = app.form.findChild<QLabel*>(QStringLiteral("label_vpp"));
+  PaintedTexts painted(statusLine);
+
+  // The click arrives as the window system delivers it, through the event queue, once
+  // the read has shown its progress.
+  bool clicked = false;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, &clicker, [&] {
+    if (clicked || !statusLine->text().startsWith("F:")) return;
+    clicked = true;
+    const QPoint centre = vppSwitch->rect().center();
+    QCoreApplication::postEvent(vppSwitch, new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                           vppSwitch->mapToGlobal(centre), Qt::LeftButton,
+                                                           Qt::NoButton, Qt::NoModifier));
+  });
+  clicker.start(1);
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 60000)) << statusLine->text().toStdString();
+  clicker.stop();
+  ASSERT_TRUE(clicked) << "the read never showed its progress";
+
+  const QString ignored = QStringLiteral("Test Vpp ignored: Read All is under way.");
+  const auto ignoredAt = std::find(painted.texts.begin(), painted.texts.end(), ignored);
+  ASSERT_NE(ignoredAt, painted.texts.end());
+  // Painted while the read still ran, and the read went on after it.
+  EXPECT_NE(std::find_if(ignoredAt, painted.texts.end(), [](const QString& t) { return t.startsWith("F:"); }),
+            painted.texts.end());
+  EXPECT_TRUE(statusLine->text().startsWith("Chip read. ")) << statusLine->text().toStdString();
+  EXPECT_EQ(painted.texts.back(), statusLine->text());
+  EXPECT_EQ(std::count(painted.texts.begin(), painted.texts.end(), QStringLiteral("Vpp and Vdd voltages turned ON!")), 0);
+  EXPECT_EQ(app.state.buffer.flash[0], 0x0123);
+  EXPECT_EQ(app.state.buffer.flash[1], 0x0456);
 }
 
 TEST_F(WindowAgainstSimulator, BeginWithoutAVoltageSequenceNamesTheModelsFault) {

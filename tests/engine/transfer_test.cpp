@@ -30,6 +30,20 @@ TEST_F(EngineTest, WritesSendTheBufferCellsLowByteFirst) {
   EXPECT_EQ(progress, (std::vector<std::string>{"E:1/1", "CONF1:", "CONF2:"}));  // no loop ran: loopLast is 0
 }
 
+TEST_F(EngineTest, EveryWordOfALoopSetsItsProgressTextInOrder) {
+  useScript("begin,setflashloop,s02-flash,loop,seteepromloop,s03-eeprom,loop,end");
+  engine.StartProgramAll();
+  answerUntilDone();
+  std::vector<std::string> expected{"Begin program all."};
+  const int flashWords = buffer.flashSize, eepromBytes = buffer.eepromSize;
+  for (int k = 1; k <= flashWords; ++k) expected.push_back("F:" + std::to_string(k) + "/" + std::to_string(flashWords));
+  for (int k = 1; k <= eepromBytes; ++k)
+    expected.push_back("E:" + std::to_string(k) + "/" + std::to_string(eepromBytes));
+  ASSERT_GE(host.statusHistory.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(host.statusHistory.begin(), host.statusHistory.end() - 1), expected);
+  EXPECT_EQ(host.status.rfind("Chip programmed. ", 0), 0u);
+}
+
 TEST_F(EngineTest, ReadsStoreFlashAndConfigAsFourteenBitsAndEepromLowByte) {
   // Garbled answers can carry bits no cell of the chip has.
   useScript("begin,flash=s04,flash=s04,eeprom=s05,config1=s04,config2=s04,end");
