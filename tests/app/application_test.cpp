@@ -5,13 +5,10 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,12 +107,7 @@ TEST_F(ApplicationTest, ProgramOnFileChangeIsOffByDefaultAndRemembered) {
 // `answer`, the message box that follows is answered by that button.
 void UseFileDialog(Application& app, const char* item, const QString& path, const char* answer = nullptr) {
   test::whenModalOpens([path, answer](QDialog* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(path);
-    QTest::keyClick(name, Qt::Key_Return);
+    test::typeIntoFileDialog(modal, path);
     if (answer == nullptr) return;
     test::whenModalOpens([answer](QDialog* box) {
       QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(answer)), Qt::LeftButton);

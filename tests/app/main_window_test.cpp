@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
@@ -193,10 +192,7 @@ TEST_F(MainWindowTest, SaveUnderTheHexFilterAddsHexToANameWithoutExtension) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       dialog->selectNameFilter(dialog->nameFilters().at(c.filter));
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(name, nullptr);
-      name->setText(folder.filePath(QString::fromLatin1(c.typed)));
-      QTest::keyClick(name, Qt::Key_Return);
+      test::typeIntoFileDialog(dialog, folder.filePath(QString::fromLatin1(c.typed)));
     });
     form.findChild<QAction*>(QStringLiteral("menusave"))->trigger();
     EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromLatin1(c.saved)))) << c.typed;

@@ -4,9 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,14 +73,7 @@ class ProgramOnFileChange : public test::WindowOnSimulator {
     painted = std::make_unique<PaintedTexts>(label("label_status"));
 
     ASSERT_NO_FATAL_FAILURE(replaceInPlace(words));
-    test::whenModalOpens([this](QDialog* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(name, nullptr);
-      name->setText(hexFile());
-      QTest::keyClick(name, Qt::Key_Return);
-    });
+    test::whenModalOpens([this](QDialog* modal) { test::typeIntoFileDialog(modal, hexFile()); });
     app->form.findChild<QAction*>(QStringLiteral("menuopen"))->trigger();
     ASSERT_EQ(label("label_hex")->text(), hexFile());
     ASSERT_EQ(app->fileWatch.watchedFile(), hexFile());

@@ -5,9 +5,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -36,6 +34,13 @@ using test::WaitUntilUnlocked;
 
 class WindowAgainstSimulator : public test::WindowOnSimulator {};
 
+// A chip image holding words 0123h and 0456h at the start of FLASH.
+void WriteTwoWordImage(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(":04000000230156047E\r\n:00000001FF\r\n");
+}
+
 TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
   const sim::PartInfo* part = sim::FindPart(parts.simPart);
@@ -56,14 +61,8 @@ TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
   ASSERT_EQ(app.state.model.name, kModelName);
   const QString hexFile = QString::fromStdString(hexPath);
   test::whenModalOpens([&](QDialog* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), "Select HEX File To Open");
-    // As a user does: the path typed into the file name line, then Enter.
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(hexFile);
-    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(modal->windowTitle(), "Select HEX File To Open");
+    test::typeIntoFileDialog(modal, hexFile);
   });
   app.form.findChild<QAction*>(QStringLiteral("menuopen"))->trigger();
   ASSERT_TRUE(status().startsWith("Operation completed. Total ")) << status().toStdString();
@@ -104,13 +103,8 @@ TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
 TEST_F(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  // Words 0123h and 0456h at the start of the chip's FLASH.
   const QString image = folder.filePath(QStringLiteral("chip.hex"));
-  {
-    QFile file(image);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(":04000000230156047E\r\n:00000001FF\r\n");
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteTwoWordImage(image));
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
   // The programmer falls silent in the middle of the read.
   ASSERT_NO_FATAL_FAILURE(
@@ -137,11 +131,7 @@ TEST_F(WindowAgainstSimulator, TestVppClickedDuringReadAllIsIgnoredAndTheReadCom
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString image = folder.filePath(QStringLiteral("chip.hex"));
-  {
-    QFile file(image);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(":04000000230156047E\r\n:00000001FF\r\n");
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteTwoWordImage(image));
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
   ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", parts.simPart, "--preload", image.toStdString()}));
   ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));

@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -38,6 +42,16 @@ inline void whenModalOpens(std::function<void(QDialog*)> action) {
   QTimer::singleShot(0, [poll]() {
     if (*poll) (*poll)();
   });
+}
+
+// Answers a file dialog as a user does: `path` typed into its file-name line, then Enter.
+inline void typeIntoFileDialog(QDialog* modal, const QString& path) {
+  auto* dialog = qobject_cast<QFileDialog*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(path);
+  QTest::keyClick(name, Qt::Key_Return);
 }
 
 }  // namespace halvren::test
