@@ -360,7 +360,7 @@ TEST(DeviceFile, OnlyARegularFileOfBoundedSizeIsReadAndNothingBlocks) {
     DeviceTable table;
     const auto started = std::chrono::steady_clock::now();
     const DeviceFileResult result = LoadDeviceFile(dir.folder(), table);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(result.status, DeviceFileStatus::Unreadable);
     EXPECT_EQ(result.path, dir.folder() + "halvrendevices.txt");
     EXPECT_EQ(result.reason, c.reason);

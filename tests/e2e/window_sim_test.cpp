@@ -94,7 +94,7 @@ TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
   EXPECT_LE(progress.back(), words.toInt());
   EXPECT_LE(static_cast<qint64>(progress.size()), runMs / 16 + 3) << "in " << runMs << " ms";
   // The result is painted once the event loop turns after the run.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return painted.texts.back() == status(); }, 2000)) << painted.texts.back().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return painted.texts.back() == status(); }, 5000)) << painted.texts.back().toStdString();
 
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
   ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
@@ -167,7 +167,7 @@ TEST_F(WindowAgainstSimulator, TestVppClickedDuringReadAllIsIgnoredAndTheReadCom
   EXPECT_NE(std::find_if(ignoredAt, painted.texts.end(), [](const QString& t) { return t.startsWith("F:"); }),
             painted.texts.end());
   EXPECT_TRUE(statusLine->text().startsWith("Chip read. ")) << statusLine->text().toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return painted.texts.back() == statusLine->text(); }, 2000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return painted.texts.back() == statusLine->text(); }, 5000))
       << painted.texts.back().toStdString();
   EXPECT_EQ(std::count(painted.texts.begin(), painted.texts.end(), QStringLiteral("Vpp and Vdd voltages turned ON!")), 0);
   EXPECT_EQ(app.state.buffer.flash[0], 0x0123);

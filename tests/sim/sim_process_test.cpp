@@ -141,14 +141,16 @@ TEST_F(SimProgram, HoldsEachAnswerBackByTheAdapterLatencyOnTopOfTheWireTime) {
     }
     ASSERT_NO_FATAL_FAILURE(start(c.options));
     for (int i = 0; i < 5; ++i) {
-      send({100});
+      // The clock is read before the write: the simulator may hold the byte before this
+      // thread runs again.
       const auto sent = std::chrono::steady_clock::now();
+      send({100});
       ASSERT_EQ(receive(1).size(), 1u);
       EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), c.floorSeconds);
     }
     // A word read answers three bytes, each held back.
-    send({106});
     const auto sent = std::chrono::steady_clock::now();
+    send({106});
     ASSERT_EQ(receive(3).size(), 3u);
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), c.floorSeconds);
   }

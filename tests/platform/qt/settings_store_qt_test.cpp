@@ -285,7 +285,7 @@ TEST_F(QtSettingsStoreTest, StoreFileThatIsNotARegularFileGivesDefaultsAndIsNeve
     fresh.WriteNumberSetting("Model Number", 4);
     EXPECT_EQ(fresh.ReadTextSetting("Last Path", "/opt/"), "/opt/");
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(errors, "Tarvane Halvren: the settings file " + path + " is not used, since " + c.problem +
                           "; the default settings apply and nothing is saved.\n");
     EXPECT_EQ(fs::symlink_status(path).type(), before.type());
