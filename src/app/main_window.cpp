@@ -247,7 +247,7 @@ void MainWindow::placeControls(QWidget* client) {
 bool MainWindow::locked() const { return !operationButtons[0]->isEnabled(); }
 
 void MainWindow::setStatus(const std::string& text) {
-  statusText_ = qs(text);
+  statusText_ = text;
   // A run sets a progress text for every word; the line shows the latest one once a
   // frame. Any other text is shown at once and stays at least a frame.
   if (locked() && IsProgressText(text)) {
@@ -264,7 +264,7 @@ void MainWindow::setStatus(const std::string& text) {
 void MainWindow::showStatus() {
   statusTimer_.stop();
   pacer_.painted();
-  showFitted(statusLine, statusText_, false, QString());
+  showFitted(statusLine, qs(statusText_), false, QString());
 }
 
 // The engine yields after every byte it sends; input and repaints need far fewer turns

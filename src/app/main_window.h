@@ -130,7 +130,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   QAction* verifyAfterProgrammingItem_ = nullptr;
   QAction* programOnFileChangeItem_ = nullptr;
   // The latest text for the status line; during a run it reaches the line once a frame.
-  QString statusText_;
+  std::string statusText_;
   QTimer statusTimer_;
   QtClock clock_;
   EventPacer pacer_{clock_};

@@ -5,6 +5,7 @@
 #include "engine/qt/port_info_qt.h"
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,7 @@ namespace halvren {
 ProgrammerPort::ProgrammerPort(QObject* parent) : QObject(parent) {
   replyTimer_.setSingleShot(true);
   replyTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early
-  replyTimer_.setInterval(kReplyTimeoutMs);
-  connect(&replyTimer_, &QTimer::timeout, this, [this] {
-    if (engine_) engine_->OnReplyTimeout();
-  });
+  connect(&replyTimer_, &QTimer::timeout, this, &ProgrammerPort::onReplyTimer);
   connect(&port_, &QSerialPort::readyRead, this, &ProgrammerPort::onReadyRead);
   connect(&port_, &QSerialPort::errorOccurred, this, &ProgrammerPort::onError);
 }
@@ -49,7 +47,7 @@ bool ProgrammerPort::open(const QString& devicePath, qint32 baud) {
 }
 
 void ProgrammerPort::close() {
-  replyTimer_.stop();
+  stopReplyTimer();
   notificationOn_ = false;
   state_ = State::Closed;
   if (port_.isOpen()) port_.close();
@@ -100,9 +98,32 @@ void ProgrammerPort::discardPending() {
   port_.clear(QSerialPort::Input);
 }
 
-void ProgrammerPort::awaitingAnswer() { replyTimer_.start(); }
+// A run awaits an answer after every step. Re-arming a timer that often costs more than
+// the step itself, so the timer runs once per deadline and, when it fires early because
+// the deadline moved on, sleeps again for the rest.
+void ProgrammerPort::awaitingAnswer() {
+  awaiting_ = true;
+  replyDeadline_ = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+  if (!replyTimer_.isActive()) replyTimer_.start(std::chrono::milliseconds(kReplyTimeoutMs));
+}
 
-void ProgrammerPort::runEnded() { replyTimer_.stop(); }
+void ProgrammerPort::runEnded() { stopReplyTimer(); }
+
+void ProgrammerPort::stopReplyTimer() {
+  awaiting_ = false;
+  replyTimer_.stop();
+}
+
+void ProgrammerPort::onReplyTimer() {
+  if (!awaiting_) return;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(replyDeadline_ - Clock::now());
+  if (left.count() > 0) {
+    replyTimer_.start(left);
+    return;
+  }
+  awaiting_ = false;
+  if (engine_) engine_->OnReplyTimeout();
+}
 
 void ProgrammerPort::onReadyRead() {
   if (notificationOn_) deliver();
@@ -113,13 +134,45 @@ void ProgrammerPort::deliver() {
   if (delivering_ || !engine_) return;
   delivering_ = true;
   // Bytes that arrive while the steps run are picked up by the next pass, in order.
-  while (notificationOn_ && isOpen() && port_.bytesAvailable() > 0) {
-    const QByteArray bytes = port_.readAll();
-    replyTimer_.stop();
+  QByteArray bytes;
+  while (notificationOn_ && isOpen()) {
+    if (port_.bytesAvailable() > 0)
+      bytes = port_.readAll();
+    else if (!awaiting_ || !readAnswerDirectly(bytes))
+      break;
+    awaiting_ = false;
     engine_->OnReceive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                  static_cast<std::size_t>(bytes.size())));
   }
   delivering_ = false;
+}
+
+// The answer to a request normally follows within a few byte times. Waiting for it here,
+// on the one descriptor, spares a round of the event loop per step (its poll over every
+// source, the notifier, QSerialPort's read and signal); the engine's yields still service
+// the window while the steps run. A slower answer, or anything but data, is left to the
+// event loop and QSerialPort's notifier.
+bool ProgrammerPort::readAnswerDirectly(QByteArray& bytes) {
+#ifdef Q_OS_UNIX
+  const int fd = static_cast<int>(port_.handle());
+  pollfd wanted{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&wanted, 1, kDirectWaitMs);
+  } while (ready < 0 && errno == EINTR);
+  if (ready != 1 || wanted.revents != POLLIN) return false;
+  char received[256];
+  ssize_t count;
+  do {
+    count = ::read(fd, received, sizeof received);
+  } while (count < 0 && errno == EINTR);
+  if (count <= 0) return false;
+  bytes = QByteArray(received, static_cast<qsizetype>(count));
+  return true;
+#else
+  Q_UNUSED(bytes);
+  return false;
+#endif
 }
 
 void ProgrammerPort::onError(QSerialPort::SerialPortError error) {
@@ -130,7 +183,7 @@ void ProgrammerPort::onError(QSerialPort::SerialPortError error) {
   // own read handling; by then the port may have been closed or opened anew.
   state_ = State::Failed;
   notificationOn_ = false;
-  replyTimer_.stop();
+  stopReplyTimer();
   QMetaObject::invokeMethod(
       this, [this] {
         if (state_ == State::Failed && port_.isOpen()) port_.close();

@@ -1,11 +1,12 @@
 #pragma once
 // The programmer's serial port: a QSerialPort that the engine writes its requests to and
-// whose answers it feeds to the engine, one step per byte. Also arms the reply timer
-// whenever the engine waits for an answer, and closes itself on the first port error.
+// whose answers it feeds to the engine, one step per byte. Also times the engine's wait
+// for each answer, and closes itself on the first port error.
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 
 #include "engine/engine.h"
 #include "engine/qt/low_latency.h"
@@ -42,7 +43,8 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
   void setReceiveNotification(bool on) override;
   void discardPending() override;
 
-  // EngineListener: arms / stops the single-shot reply timer (kReplyTimeoutMs).
+  // EngineListener: the engine times out when no answer follows kReplyTimeoutMs after
+  // the last awaitingAnswer(); runEnded() disarms it.
   void awaitingAnswer() override;
   void runEnded() override;
 
@@ -51,12 +53,22 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
   // no link failure. Failed: an open port raised an error; the event loop closes it.
   enum class State { Closed, Opening, Open, Failed };
 
+  using Clock = std::chrono::steady_clock;
+  // How long the delivery waits for an answer itself before it leaves the wait to the
+  // event loop: several byte times at the usual rates, short enough for the window.
+  static constexpr int kDirectWaitMs = 2;
+
   void onReadyRead();
   void onError(QSerialPort::SerialPortError error);
   void deliver();
+  bool readAnswerDirectly(QByteArray& bytes);
+  void onReplyTimer();
+  void stopReplyTimer();
 
   QSerialPort port_;
   QTimer replyTimer_;
+  Clock::time_point replyDeadline_;
+  bool awaiting_ = false;
   Engine* engine_ = nullptr;
   State state_ = State::Closed;
   bool notificationOn_ = false;

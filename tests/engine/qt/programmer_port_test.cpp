@@ -58,11 +58,11 @@ struct Pty {
 };
 
 // A programmer on its own thread: answers `answerLimit` requests (all when negative),
-// then falls silent, or closes its end when `vanish` is set.
+// each after `answerDelayMs`, then falls silent, or closes its end when `vanish` is set.
 class ScriptedPeer {
  public:
-  ScriptedPeer(Pty& pty, int answerLimit, bool vanish, std::deque<std::int32_t> words = {})
-      : pty_(pty), limit_(answerLimit), vanish_(vanish), words_(std::move(words)) {
+  ScriptedPeer(Pty& pty, int answerLimit, bool vanish, std::deque<std::int32_t> words = {}, int answerDelayMs = 0)
+      : pty_(pty), limit_(answerLimit), vanish_(vanish), words_(std::move(words)), delayMs_(answerDelayMs) {
     thread_ = std::thread([this] { run(); });
   }
   ~ScriptedPeer() { stop(); }
@@ -104,6 +104,7 @@ class ScriptedPeer {
   void answer(std::uint8_t request) {
     if (limit_ >= 0 && answered_ >= limit_) return;
     ++answered_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
     Bytes out{0x5A};
     if (request == kRequestReadWord) {
       std::int32_t word = 0x3FFF;
@@ -120,6 +121,7 @@ class ScriptedPeer {
   int limit_;
   bool vanish_;
   std::deque<std::int32_t> words_;
+  int delayMs_;
   int answered_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -382,6 +384,21 @@ TEST_F(ProgrammerPortTest, ScriptWaitsLongerThanTheTimeoutTogetherDoNotCount) {
   peer.stop();
   EXPECT_EQ(host.status.rfind("Chip erased. 3.", 0), 0u) << host.status;
   EXPECT_EQ(peer.received, (Bytes{101, 100, 100, 100, 100, 103}));
+}
+
+// The timeout counts from the last request, not from the first of the run.
+TEST_F(ProgrammerPortTest, SlowAnswersEachWithinTheTimeoutTogetherDoNotCount) {
+  useScript("begin,w1,w1,w1,end");
+  const int delayMs = kReplyTimeoutMs * 2 / 5;
+  ScriptedPeer peer(pty, -1, false, {}, delayMs);
+  QElapsedTimer t;
+  t.start();
+  engine.StartEraseAll();
+  ASSERT_TRUE(waitUntilIdle(5 * delayMs + 5000));
+  EXPECT_GE(t.elapsed(), 5 * delayMs);
+  peer.stop();
+  EXPECT_EQ(host.status.rfind("Chip erased. ", 0), 0u) << host.status;
+  EXPECT_EQ(peer.received, (Bytes{101, 100, 100, 100, 103}));
 }
 
 TEST_F(ProgrammerPortTest, VanishingPeerEndsTheRunAndTheCpuStaysQuiet) {
