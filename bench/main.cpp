@@ -184,7 +184,8 @@ class Bench {
   }
 
   // The transcripts replayed by the minimal client against a fresh simulator emulating
-  // the wire at baud; the sum of their times, or a negative number (with a message).
+  // the wire at baud (not at all for 0); the sum of their times, or a negative number
+  // (with a message).
   double replay(long baud, const std::vector<const Transcript*>& transcripts) {
     if (!useSimulator(baud, false)) return -1;
     double seconds = 0;
@@ -248,7 +249,11 @@ struct Round {
   }
   // Steps per second of the application and the line; the script's own waits are the
   // chip's time, the same at every rate, and are left out.
-  double stepsPerSecond() const { return static_cast<double>(steps) / std::max(seconds - waitSeconds, 1e-9); }
+  double stepsPerSecond() const { return stepsPerSecond(seconds); }
+  double replayStepsPerSecond() const { return stepsPerSecond(replaySeconds); }
+  double stepsPerSecond(double runSeconds) const {
+    return static_cast<double>(steps) / std::max(runSeconds - waitSeconds, 1e-9);
+  }
   double cpuMicrosecondsPerStep() const { return cpuSeconds * 1e6 / static_cast<double>(std::max<std::int64_t>(steps, 1)); }
   double contextSwitchesPerStep() const {
     return static_cast<double>(contextSwitches) / static_cast<double>(std::max<std::int64_t>(steps, 1));
@@ -365,8 +370,13 @@ int main(int argc, char** argv) {
       Round u;
       u.add(program, static_cast<double>(o.baud));
       u.add(verify, static_cast<double>(o.baud));
-      unemulated.push_back(u);
       std::cerr << "  " << u.seconds << " s\n";
+
+      std::cerr << "round " << r + 1 << ": the minimal client without wire emulation...\n";
+      u.replaySeconds = bench.replay(0, {&programSent, &verifySent});
+      if (u.replaySeconds < 0) { exitCode = 1; break; }
+      std::cerr << "  " << u.replaySeconds << " s\n";
+      unemulated.push_back(u);
     }
     const double peakMiB = PeakResidentMiB();
 
@@ -404,7 +414,7 @@ int main(int argc, char** argv) {
     if (!emulated.empty()) {
       const Round& first = emulated.front();
       std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares, clis, cliRatios,
-          cliShares, repaints, cpus, rawCpus, switches, rawSwitches;
+          cliShares, repaints, cpus, rawCpus, switches, rawSwitches, rawReplayRates, replayHeadrooms;
       for (std::size_t i = 0; i < emulated.size(); ++i) {
         const Round& round = emulated[i];
         secs.push_back(round.seconds);
@@ -424,7 +434,11 @@ int main(int argc, char** argv) {
         rawRates.push_back(unemulated[i].stepsPerSecond());
         rawCpus.push_back(unemulated[i].cpuMicrosecondsPerStep());
         rawSwitches.push_back(unemulated[i].contextSwitchesPerStep());
-        if (i < rates.size()) headrooms.push_back(unemulated[i].stepsPerSecond() / rates[i]);
+        rawReplayRates.push_back(unemulated[i].replayStepsPerSecond());
+        if (i < rates.size()) {
+          headrooms.push_back(unemulated[i].stepsPerSecond() / rates[i]);
+          replayHeadrooms.push_back(unemulated[i].replayStepsPerSecond() / emulated[i].replayStepsPerSecond());
+        }
       }
       const auto spread = [](const std::vector<double>& values, const char* format) {
         return SpreadText(SpreadOf(values), static_cast<int>(values.size()), format);
@@ -448,7 +462,10 @@ int main(int argc, char** argv) {
         std::cout << " (" << Format("%.3f s", unemulated.front().seconds) << " for the first round)";
       std::cout << "; at " << o.baud << " baud " << spread(rates, "%.0f steps/s") << "; headroom factor "
                 << spread(headrooms, "%.1f")
-                << "\n     (steps per second leave out the script's waits, which are the chip's time)\n";
+                << "\n     (steps per second leave out the script's waits, which are the chip's time)\n"
+                << "   the minimal client without wire emulation: " << spread(rawReplayRates, "%.0f steps/s")
+                << "; its headroom factor " << spread(replayHeadrooms, "%.1f")
+                << " (what this machine's pseudo-terminals and simulator allow any program)\n";
       std::cout << "   the application's thread per step: processor time " << spread(cpus, "%.1f us")
                 << " emulated, " << spread(rawCpus, "%.1f us") << " without emulation; context switches "
                 << spread(switches, "%.2f") << " emulated, " << spread(rawSwitches, "%.2f")
