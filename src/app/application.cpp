@@ -23,7 +23,7 @@ Application::Application(SettingsStore& settings, DeviceTable devices, std::stri
       opener(port),
       portSettings(settings, state.port, opener, form),
       // A change is taken up only between operations and while no dialog waits for the user.
-      fileWatch([this] { return form.locked() || QApplication::activeModalWidget() || QApplication::activePopupWidget(); },
+      fileWatch([this] { return busyForFileChange(); },
                 [this](const QString& path) { form.programChangedFile(path.toStdString()); }) {
   state.devices = std::move(devices);
   state.programFolder = std::move(programFolder);
@@ -74,6 +74,10 @@ void Application::start() {
   fileWatch.setEnabled(programOnFileChange);
   portSettings.setScan(ScanPorts(state.settings));
   portSettings.OpenProgrammerPort();
+}
+
+bool Application::busyForFileChange() const {
+  return form.locked() || engine->busy() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
 }
 
 }  // namespace halvren

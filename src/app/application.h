@@ -55,6 +55,10 @@ class Application {
   // programmer port.
   void start();
 
+  // A changed file cannot be taken up now: an operation (or its last step) is under way,
+  // or a dialog or menu is open.
+  bool busyForFileChange() const;
+
   AppState state;
   MainWindow form;
   ProgrammerPort port;

@@ -127,6 +127,9 @@ class Engine {
   bool running() const { return running_; }
   // The run waits for a byte from the programmer (between two steps).
   bool awaitingAnswer() const { return running_ && !stepping_; }
+  // A new operation would be refused now: a run is under way, or the step that ended one
+  // has not returned yet (the window unlocks, and services its events, inside that step).
+  bool busy() const { return running_ || stepping_; }
   RunOutcome outcome() const { return outcome_; }
   const InterpreterState& state() const { return state_; }
   InterpreterState& state() { return state_; }

@@ -199,6 +199,9 @@ TEST_F(ProgramOnFileChange, FaultyReplacementShowsTheReadersMessageAndProgramsNo
 TEST_F(ProgramOnFileChange, ChangesDuringARunWaitForItAndProgramOnceAfter) {
   // A slow line keeps the run going while the file changes twice.
   ASSERT_NO_FATAL_FAILURE(startWithFile(kFirst, {"--baud", "38400"}));
+  // Whether each Program All asked for started (this slot runs after the engine's).
+  std::vector<bool> started;
+  QObject::connect(&app->form, &MainWindow::programAllRequested, [&] { started.push_back(app->engine->running()); });
   QTest::mouseClick(app->form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
   ASSERT_TRUE(app->form.locked());
   ASSERT_NO_FATAL_FAILURE(replaceInPlace(kSecond));
@@ -214,14 +217,43 @@ TEST_F(ProgramOnFileChange, ChangesDuringARunWaitForItAndProgramOnceAfter) {
   spin(1500);
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(triggerTexts(), 1);
-  // The change was taken up after the first run had ended.
-  std::vector<QString> order;
-  for (const QString& text : painted->texts) {
-    if (text.startsWith("Chip programmed") || text.startsWith("File changed")) order.push_back(text.left(15));
-  }
-  order.erase(std::unique(order.begin(), order.end()), order.end());
-  EXPECT_EQ(order, (std::vector<QString>{"Chip programmed", "File changed: b", "Chip programmed"}));
+  // The change was taken up once the first run had ended, and the engine took it.
+  EXPECT_EQ(started, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(status().startsWith("Chip programmed")) << status().toStdString();
   EXPECT_EQ(chipWords(kThird.size()), kThird);
+}
+
+// Records, each time the operation button is enabled, whether the application would
+// take a changed file up at that moment.
+class BusyWhenUnlocked : public QObject {
+ public:
+  BusyWhenUnlocked(Application& app, QWidget* button) : app_(app), button_(button) { button->installEventFilter(this); }
+  std::vector<bool> seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == button_ && event->type() == QEvent::EnabledChange && button_->isEnabled())
+      seen.push_back(app_.busyForFileChange());
+    return false;
+  }
+
+ private:
+  Application& app_;
+  QWidget* button_;
+};
+
+// The window unlocks, and services its events, inside the step that ends a run. A change
+// taken up there would start a Program All that the engine refuses, and be lost.
+TEST_F(ProgramOnFileChange, ARunStillCountsAsBusyWhileItsLastStepUnlocksTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(startWithFile(kFirst));
+  auto* program = app->form.findChild<QPushButton*>(QStringLiteral("Command1"));
+  BusyWhenUnlocked watch(*app, program);
+  QTest::mouseClick(program, Qt::LeftButton);
+  ASSERT_TRUE(waitForRuns(1)) << status().toStdString();
+  EXPECT_TRUE(status().startsWith("Chip programmed")) << status().toStdString();
+  ASSERT_FALSE(watch.seen.empty());
+  EXPECT_TRUE(watch.seen.back());
+  EXPECT_FALSE(app->busyForFileChange());
 }
 
 }  // namespace
