@@ -43,7 +43,8 @@ std::string BenchUsage() {
          "of the rounds with their range.\n"
          "A round on the largest model emulates the wire three times (the window, the minimal\n"
          "client, halvren-cli), about two minutes each at 56000 baud, so the default three\n"
-         "rounds take about 20 minutes on an idle machine and longer on a busy one.\n"
+         "rounds and the paired slices take about 25 minutes on an idle machine and longer on\n"
+         "a busy one.\n"
          "\n"
          "  --baud RATE         rate of the wire-emulating run (default 56000)\n"
          "  --runs N            rounds of Program All + Verify, each with and without wire\n"
@@ -60,6 +61,10 @@ std::string BenchUsage() {
          "                      with each answer held back 1 ms and 16 ms (a USB adapter's latency\n"
          "                      timer) and project the full Program All + Verify from it\n"
          "  --latency-words N   FLASH words programmed in each latency slice (default 128)\n"
+         "  --pairs N           Program All of the first --pair-words FLASH words by the window\n"
+         "                      and by the minimal client in turn, N pairs, for a ratio free\n"
+         "                      of the machine's drift (default 6; 0 skips them)\n"
+         "  --pair-words N      FLASH words programmed in each paired slice (default 2048)\n"
          "  --help              print this text\n";
 }
 
@@ -99,6 +104,12 @@ ParsedBenchOptions ParseBenchOptions(int argc, char** argv) {
       o.latencyRow = true;
     } else if (name == "--latency-words" && hasValue && ReadLong(text, 1, 32768, number)) {
       o.latencyWords = static_cast<int>(number);
+      ++i;
+    } else if (name == "--pairs" && hasValue && ReadLong(text, 0, 100, number)) {
+      o.pairs = static_cast<int>(number);
+      ++i;
+    } else if (name == "--pair-words" && hasValue && ReadLong(text, 1, 32768, number)) {
+      o.pairWords = static_cast<int>(number);
       ++i;
     } else if (name == "--sweep-words" && hasValue && ReadLong(text, 1, 32768, number)) {
       o.sweepWords = static_cast<int>(number);

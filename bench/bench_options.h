@@ -16,6 +16,8 @@ struct BenchOptions {
   std::vector<long> sweepBauds{1200, 2400, 4800, 9600, 19200, 38400, 56000};
   bool latencyRow = false;    // also the adapter latency row (1 and 16 ms, projected)
   int latencyWords = 128;     // FLASH words programmed in each latency slice
+  int pairs = 6;              // paired slices of the window and the minimal client in turn
+  int pairWords = 2048;       // FLASH words programmed in each paired slice
   bool startupChild = false;  // internal: be the launched application and report "shown"
   bool help = false;
 };

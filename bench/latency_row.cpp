@@ -5,25 +5,11 @@
 #include <ostream>
 
 #include "bench_image.h"
-#include "platform/port_map.h"
 #include "sim_launcher.h"
+#include "window_simulator.h"
 
 namespace halvren::bench {
 namespace {
-
-// Starts the simulator with these options and points the window's port at it.
-bool UseSimulator(sim::SimLauncher& sim, BenchApp& app, SettingsStore& settings, int comNumber,
-                  const std::vector<std::string>& arguments, long baud) {
-  if (!sim.start(HALVREN_SIM_PATH, arguments)) {
-    std::cerr << "halvren-bench: " << sim.error() << "\n";
-    return false;
-  }
-  settings.WriteTextSetting(PortMappingSettingName(comNumber), sim.devicePath());
-  settings.WriteNumberSetting(kPortNumberSetting, comNumber);
-  settings.WriteTextSetting(kBaudRateSetting, std::to_string(baud));
-  app.application().portSettings.OpenProgrammerPort();
-  return app.application().state.port.PortReady;
-}
 
 std::string Fixed(const char* format, double value) {
   char text[64];
@@ -40,7 +26,7 @@ LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumb
   sim::SimLauncher sim;
 
   std::cerr << "latency: counting the exchanges of the full Program All + Verify...\n";
-  if (!UseSimulator(sim, app, settings, comNumber, {"--part", simPart}, baud)) return row;
+  if (!PointWindowAtSimulator(sim, app, settings, comNumber, {"--part", simPart}, baud)) return row;
   resetBuffer(buffer);
   FillImage(buffer, buffer.flashSize, buffer.eepromSize);
   app.application().form.updatedisplay();
@@ -58,7 +44,7 @@ LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumb
     std::cerr << "latency: " << latency << " ms, Program All of the first " << sliceWords << " FLASH words...\n";
     const std::vector<std::string> arguments{"--part", simPart, "--baud", std::to_string(baud), "--answer-latency",
                                              Fixed("%g", latency)};
-    if (!UseSimulator(sim, app, settings, comNumber, arguments, baud)) return row;
+    if (!PointWindowAtSimulator(sim, app, settings, comNumber, arguments, baud)) return row;
     resetBuffer(buffer);
     FillImage(buffer, sliceWords, 0);
     app.application().form.updatedisplay();

@@ -22,6 +22,7 @@
 #include "bench_options.h"
 #include "exchange_replay.h"
 #include "latency_row.h"
+#include "paired_slices.h"
 #include "buffer/hex_commands.h"
 #include "buffer/hex_writer.h"
 #include "devices/model_restore.h"
@@ -402,6 +403,12 @@ int main(int argc, char** argv) {
       }
     }
     bench.stopSimulator();
+    PairedSlices paired;
+    if (o.pairs > 0 && exitCode == 0) {
+      paired = MeasurePairedSlices(app, settings, kComNumber, SimPartName(modelName), o.baud,
+                                   std::min(o.pairWords, image.flashSize), o.pairs);
+      if (!paired.ok) exitCode = 1;
+    }
     LatencyRow latency;
     if (o.latencyRow && exitCode == 0) {
       latency = MeasureLatencyRow(app, settings, kComNumber, SimPartName(modelName), o.baud, o.latencyWords, {1, 16});
@@ -478,6 +485,7 @@ int main(int argc, char** argv) {
               << "; loading the full HEX file (" << hexBytes << " bytes): "
               << SpreadText(SpreadOf(loads), static_cast<int>(loads.size()), "%.4f s") << "\n";
     if (latency.ok) PrintLatencyRow(std::cout, latency, o.baud, o.latencyWords);
+    if (paired.ok) PrintPairedSlices(std::cout, paired, o.baud, std::min(o.pairWords, image.flashSize));
     if (!sweep.empty()) {
       std::cout << "sweep, Program All of the first " << o.sweepWords << " FLASH words:\n";
       for (const SweepPoint& s : sweep)

@@ -1,0 +1,94 @@
+#include "paired_slices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <ostream>
+
+#include "bench_image.h"
+#include "exchange_replay.h"
+#include "sim_launcher.h"
+#include "window_simulator.h"
+
+namespace halvren::bench {
+namespace {
+
+std::string Fixed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The median with the range, as "1.012 (0.998 to 1.031)".
+std::string MedianAndRange(std::vector<double> values, const char* format) {
+  if (values.empty()) return "none";
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return Fixed(format, median) + " (" + Fixed(format, values.front()) + " to " + Fixed(format, values.back()) + ")";
+}
+
+}  // namespace
+
+PairedSlices MeasurePairedSlices(BenchApp& app, SettingsStore& settings, int comNumber, const std::string& simPart,
+                                 long baud, int sliceWords, int pairs) {
+  PairedSlices result;
+  MemoryBuffer& buffer = app.application().state.buffer;
+  resetBuffer(buffer);
+  FillImage(buffer, sliceWords, 0);
+  app.application().form.updatedisplay();
+  const std::vector<std::string> arguments{"--part", simPart, "--baud", std::to_string(baud)};
+  sim::SimLauncher sim;
+  Transcript sent;  // Program All sends the same bytes every time
+
+  const auto windowSlice = [&]() -> bool {
+    if (!PointWindowAtSimulator(sim, app, settings, comNumber, arguments, baud)) return false;
+    Transcript recorded;
+    const RunResult slice = app.run("Command1", "Chip programmed. ", &recorded);
+    if (!slice.ok) {
+      std::cerr << "halvren-bench: Program All ended with: " << slice.status << "\n";
+      return false;
+    }
+    result.windowSeconds.push_back(slice.seconds);
+    result.floorSeconds = slice.wire.wireFloorSeconds(static_cast<double>(baud));
+    sent = std::move(recorded);
+    return true;
+  };
+  const auto clientSlice = [&]() -> bool {
+    if (!sim.start(HALVREN_SIM_PATH, arguments)) {
+      std::cerr << "halvren-bench: " << sim.error() << "\n";
+      return false;
+    }
+    const ReplayResult replayed = ReplayTranscript(sim.devicePath(), sent);
+    if (!replayed.ok) {
+      std::cerr << "halvren-bench: replay: " << replayed.error << "\n";
+      return false;
+    }
+    result.clientSeconds.push_back(replayed.seconds);
+    return true;
+  };
+
+  for (int p = 0; p < pairs; ++p) {
+    std::cerr << "paired slices: pair " << p + 1 << " of " << pairs << "...\n";
+    // The client replays the window's bytes, so the first pair starts with the window.
+    const bool ok = p % 2 == 0 ? windowSlice() && clientSlice() : clientSlice() && windowSlice();
+    if (!ok) return result;
+  }
+  sim.stop();
+  result.ok = true;
+  return result;
+}
+
+void PrintPairedSlices(std::ostream& out, const PairedSlices& slices, long baud, int sliceWords) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < slices.windowSeconds.size() && i < slices.clientSeconds.size(); ++i)
+    ratios.push_back(slices.windowSeconds[i] / slices.clientSeconds[i]);
+  out << "7. paired slices, Program All of the first " << sliceWords << " FLASH words at " << baud
+      << " baud, the window and the minimal client in turn, " << ratios.size()
+      << " pairs: the application against the minimal client " << MedianAndRange(ratios, "%.4f") << "; window "
+      << MedianAndRange(slices.windowSeconds, "%.3f s") << ", minimal client "
+      << MedianAndRange(slices.clientSeconds, "%.3f s") << ", wire floor " << Fixed("%.3f s", slices.floorSeconds)
+      << "\n";
+}
+
+}  // namespace halvren::bench
