@@ -1,23 +1,14 @@
 #include "latency_row.h"
 
-#include <cstdio>
 #include <iostream>
 #include <ostream>
 
 #include "bench_image.h"
+#include "report_text.h"
 #include "sim_launcher.h"
 #include "window_simulator.h"
 
 namespace halvren::bench {
-namespace {
-
-std::string Fixed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
 
 LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumber, const std::string& simPart,
                              long baud, int sliceWords, const std::vector<double>& latenciesMs) {
@@ -43,7 +34,7 @@ LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumb
   for (const double latency : latenciesMs) {
     std::cerr << "latency: " << latency << " ms, Program All of the first " << sliceWords << " FLASH words...\n";
     const std::vector<std::string> arguments{"--part", simPart, "--baud", std::to_string(baud), "--answer-latency",
-                                             Fixed("%g", latency)};
+                                             Format("%g", latency)};
     if (!PointWindowAtSimulator(sim, app, settings, comNumber, arguments, baud)) return row;
     resetBuffer(buffer);
     FillImage(buffer, sliceWords, 0);
@@ -69,15 +60,15 @@ LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumb
 
 void PrintLatencyRow(std::ostream& out, const LatencyRow& row, long baud, int sliceWords) {
   out << "6. adapter latency, Program All + Verify of the full image at " << baud << " baud (" << row.fullExchanges
-      << " exchanges): wire floor " << Fixed("%.3f s", row.fullFloorSeconds) << "\n";
+      << " exchanges): wire floor " << Format("%.3f s", row.fullFloorSeconds) << "\n";
   for (const LatencyPoint& p : row.points) {
     const double perExchangeMs =
         (p.sliceSeconds - p.sliceFloorSeconds) / static_cast<double>(p.sliceExchanges) * 1000.0;
-    out << "   " << Fixed("%5g", p.latencyMs) << " ms: projected " << Fixed("%.1f s", p.projectedSeconds) << " ("
-        << Fixed("%.1f min", p.projectedSeconds / 60.0) << "), ratio to the floor "
-        << Fixed("%.1f", p.projectedSeconds / row.fullFloorSeconds) << "; measured " << Fixed("%.3f s", p.sliceSeconds)
+    out << "   " << Format("%5g", p.latencyMs) << " ms: projected " << Format("%.1f s", p.projectedSeconds) << " ("
+        << Format("%.1f min", p.projectedSeconds / 60.0) << "), ratio to the floor "
+        << Format("%.1f", p.projectedSeconds / row.fullFloorSeconds) << "; measured " << Format("%.3f s", p.sliceSeconds)
         << " for " << p.sliceExchanges << " exchanges (Program All of the first " << sliceWords
-        << " FLASH words), " << Fixed("%.3f ms", perExchangeMs) << " per exchange above the wire\n";
+        << " FLASH words), " << Format("%.3f ms", perExchangeMs) << " per exchange above the wire\n";
   }
 }
 

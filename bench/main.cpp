@@ -28,6 +28,7 @@
 #include "devices/model_restore.h"
 #include "platform/port_map.h"
 #include "plot.h"
+#include "report_text.h"
 #include "sim_launcher.h"
 #include "startup_probe.h"
 
@@ -39,33 +40,6 @@ using namespace halvren::bench;
 namespace {
 
 constexpr int kComNumber = 16;
-
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  Spread s;
-  if (values.empty()) return s;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  s.low = values.front();
-  s.high = values.back();
-  return s;
-}
-
-std::string Format(const char* format, double a, double b = 0, double c = 0) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, a, b, c);
-  return text;
-}
-
-std::string SpreadText(const Spread& s, int count, const char* format) {
-  if (count <= 1) return Format(format, s.median);
-  return Format(format, s.median) + " (" + Format(format, s.low) + " to " + Format(format, s.high) + ", " +
-         std::to_string(count) + " runs)";
-}
 
 // Peak resident set of this process in MiB (VmHWM).
 double PeakResidentMiB() {
@@ -447,37 +421,34 @@ int main(int argc, char** argv) {
           replayHeadrooms.push_back(unemulated[i].replayStepsPerSecond() / emulated[i].replayStepsPerSecond());
         }
       }
-      const auto spread = [](const std::vector<double>& values, const char* format) {
-        return SpreadText(SpreadOf(values), static_cast<int>(values.size()), format);
-      };
       std::cout << "  wire: " << first.bytesSent << " bytes sent, " << first.bytesReceived << " received, "
                 << first.steps << " steps; script waits " << Format("%.3f", first.waitSeconds) << " s\n";
       std::cout << "1. wire floor at " << o.baud << " baud: " << Format("%.3f s", first.floorSeconds) << "\n";
-      std::cout << "2. measured at " << o.baud << " baud (simulator emulating the wire): " << spread(secs, "%.3f s")
-                << "; ratio to the floor " << spread(ratios, "%.4f") << "\n";
+      std::cout << "2. measured at " << o.baud << " baud (simulator emulating the wire): " << SpreadText(secs, "%.3f s")
+                << "; ratio to the floor " << SpreadText(ratios, "%.4f") << "\n";
       std::cout << "   the same exchanges by a minimal client (blocking reads, no Qt) against the same simulator: "
-                << spread(replays, "%.3f s") << "; ratio to the floor " << spread(replayRatios, "%.4f")
-                << "\n   the application against the minimal client: " << spread(shares, "%.4f") << "\n";
-      std::cout << "   halvren-cli program (launch to exit, HEX file and start-up included): " << spread(clis, "%.3f s")
-                << "; ratio to the floor " << spread(cliRatios, "%.4f") << "; against the minimal client "
-                << spread(cliShares, "%.4f") << "\n";
+                << SpreadText(replays, "%.3f s") << "; ratio to the floor " << SpreadText(replayRatios, "%.4f")
+                << "\n   the application against the minimal client: " << SpreadText(shares, "%.4f") << "\n";
+      std::cout << "   halvren-cli program (launch to exit, HEX file and start-up included): " << SpreadText(clis, "%.3f s")
+                << "; ratio to the floor " << SpreadText(cliRatios, "%.4f") << "; against the minimal client "
+                << SpreadText(cliShares, "%.4f") << "\n";
       std::cout << "   columns: application window " << Format("%.3f s", SpreadOf(secs).median) << ", halvren-cli "
                 << Format("%.3f s", SpreadOf(clis).median) << ", minimal client "
                 << Format("%.3f s", SpreadOf(replays).median) << "\n";
-      std::cout << "3. no wire emulation: " << spread(rawRates, "%.0f steps/s");
+      std::cout << "3. no wire emulation: " << SpreadText(rawRates, "%.0f steps/s");
       if (!unemulated.empty())
         std::cout << " (" << Format("%.3f s", unemulated.front().seconds) << " for the first round)";
-      std::cout << "; at " << o.baud << " baud " << spread(rates, "%.0f steps/s") << "; headroom factor "
-                << spread(headrooms, "%.1f")
+      std::cout << "; at " << o.baud << " baud " << SpreadText(rates, "%.0f steps/s") << "; headroom factor "
+                << SpreadText(headrooms, "%.1f")
                 << "\n     (steps per second leave out the script's waits, which are the chip's time)\n"
-                << "   the minimal client without wire emulation: " << spread(rawReplayRates, "%.0f steps/s")
-                << "; its headroom factor " << spread(replayHeadrooms, "%.1f")
+                << "   the minimal client without wire emulation: " << SpreadText(rawReplayRates, "%.0f steps/s")
+                << "; its headroom factor " << SpreadText(replayHeadrooms, "%.1f")
                 << " (what this machine's pseudo-terminals and simulator allow any program)\n";
-      std::cout << "   the application's thread per step: processor time " << spread(cpus, "%.1f us")
-                << " emulated, " << spread(rawCpus, "%.1f us") << " without emulation; context switches "
-                << spread(switches, "%.2f") << " emulated, " << spread(rawSwitches, "%.2f")
+      std::cout << "   the application's thread per step: processor time " << SpreadText(cpus, "%.1f us")
+                << " emulated, " << SpreadText(rawCpus, "%.1f us") << " without emulation; context switches "
+                << SpreadText(switches, "%.2f") << " emulated, " << SpreadText(rawSwitches, "%.2f")
                 << " without emulation\n";
-      std::cout << "   status line repainted " << spread(repaints, "%.0f times") << " in an emulated round\n";
+      std::cout << "   status line repainted " << SpreadText(repaints, "%.0f times") << " in an emulated round\n";
     }
     std::cout << "4. peak resident memory: " << Format("%.1f MiB", peakMiB) << "\n";
     std::cout << "5. start-up to the window shown: "

@@ -1,34 +1,15 @@
 #include "paired_slices.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <ostream>
 
 #include "bench_image.h"
 #include "exchange_replay.h"
+#include "report_text.h"
 #include "sim_launcher.h"
 #include "window_simulator.h"
 
 namespace halvren::bench {
-namespace {
-
-std::string Fixed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-// The median with the range, as "1.012 (0.998 to 1.031)".
-std::string MedianAndRange(std::vector<double> values, const char* format) {
-  if (values.empty()) return "none";
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return Fixed(format, median) + " (" + Fixed(format, values.front()) + " to " + Fixed(format, values.back()) + ")";
-}
-
-}  // namespace
 
 PairedSlices MeasurePairedSlices(BenchApp& app, SettingsStore& settings, int comNumber, const std::string& simPart,
                                  long baud, int sliceWords, int pairs) {
@@ -85,9 +66,9 @@ void PrintPairedSlices(std::ostream& out, const PairedSlices& slices, long baud,
     ratios.push_back(slices.windowSeconds[i] / slices.clientSeconds[i]);
   out << "7. paired slices, Program All of the first " << sliceWords << " FLASH words at " << baud
       << " baud, the window and the minimal client in turn, " << ratios.size()
-      << " pairs: the application against the minimal client " << MedianAndRange(ratios, "%.4f") << "; window "
-      << MedianAndRange(slices.windowSeconds, "%.3f s") << ", minimal client "
-      << MedianAndRange(slices.clientSeconds, "%.3f s") << ", wire floor " << Fixed("%.3f s", slices.floorSeconds)
+      << " pairs: the application against the minimal client " << SpreadText(ratios, "%.4f") << "; window "
+      << SpreadText(slices.windowSeconds, "%.3f s") << ", minimal client "
+      << SpreadText(slices.clientSeconds, "%.3f s") << ", wire floor " << Format("%.3f s", slices.floorSeconds)
       << "\n";
 }
 
