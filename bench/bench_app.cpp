@@ -5,30 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <sys/resource.h>
-#include <time.h>
+
+#include "thread_usage.h"
 
 namespace halvren::bench {
-namespace {
-
-// The calling thread's processor time and context switches so far: unlike the wall
-// time, they hardly depend on what else the machine is doing.
-struct ThreadUsage {
-  double cpuSeconds = 0;
-  long contextSwitches = 0;
-};
-
-ThreadUsage ThreadUsageNow() {
-  ThreadUsage usage;
-  timespec cpu{};
-  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0)
-    usage.cpuSeconds = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
-  rusage counts{};
-  if (getrusage(RUSAGE_THREAD, &counts) == 0) usage.contextSwitches = counts.ru_nvcsw + counts.ru_nivcsw;
-  return usage;
-}
-
-}  // namespace
 
 BenchApp::BenchApp(SettingsStore& settings, DeviceTable devices, std::string programFolder)
     : application_(std::make_unique<Application>(settings, std::move(devices), std::move(programFolder), this)) {

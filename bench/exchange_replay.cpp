@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "serial_endpoint.h"
+#include "thread_usage.h"
 
 namespace halvren::bench {
 namespace {
@@ -70,6 +71,7 @@ ReplayResult ReplayTranscript(const std::string& devicePath, const Transcript& t
   }
   AnswerCounter answers;
   std::int64_t received = 0;
+  const ThreadUsage before = ThreadUsageNow();
   const auto start = std::chrono::steady_clock::now();
   for (const std::uint32_t entry : transcript) {
     // A new request, or a wait, comes only after every answer owed so far.
@@ -91,6 +93,9 @@ ReplayResult ReplayTranscript(const std::string& devicePath, const Transcript& t
   result.error = device.readUntil(answers.owed(), received);
   if (!result.error.empty()) return result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const ThreadUsage after = ThreadUsageNow();
+  result.cpuSeconds = after.cpuSeconds - before.cpuSeconds;
+  result.contextSwitches = after.contextSwitches - before.contextSwitches;
   result.ok = true;
   return result;
 }

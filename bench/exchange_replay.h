@@ -12,6 +12,8 @@ namespace halvren::bench {
 struct ReplayResult {
   bool ok = false;
   double seconds = 0;  // from the first byte sent to the last answer received
+  double cpuSeconds = 0;  // the replaying thread's, over the same span
+  long contextSwitches = 0;
   std::string error;
 };
 

@@ -159,20 +159,23 @@ class Bench {
   }
 
   // The transcripts replayed by the minimal client against a fresh simulator emulating
-  // the wire at baud (not at all for 0); the sum of their times, or a negative number
-  // (with a message).
-  double replay(long baud, const std::vector<const Transcript*>& transcripts) {
-    if (!useSimulator(baud, false)) return -1;
-    double seconds = 0;
+  // the wire at baud (not at all for 0): their times and thread usage summed, not ok
+  // (with a message) when one of them failed.
+  ReplayResult replay(long baud, const std::vector<const Transcript*>& transcripts) {
+    ReplayResult total;
+    if (!useSimulator(baud, false)) return total;
     for (const Transcript* transcript : transcripts) {
       const ReplayResult replayed = ReplayTranscript(sim_.devicePath(), *transcript);
       if (!replayed.ok) {
         std::cerr << "halvren-bench: replay: " << replayed.error << "\n";
-        return -1;
+        return total;
       }
-      seconds += replayed.seconds;
+      total.seconds += replayed.seconds;
+      total.cpuSeconds += replayed.cpuSeconds;
+      total.contextSwitches += replayed.contextSwitches;
     }
-    return seconds;
+    total.ok = true;
+    return total;
   }
 
   // Program All, then Verify; false (with a message) when either did not succeed. Their
@@ -209,6 +212,8 @@ struct Round {
   double cpuSeconds = 0;  // the application's thread
   long contextSwitches = 0;
   double replaySeconds = 0;  // the same exchanges by the minimal client
+  double replayCpuSeconds = 0;  // the minimal client's thread
+  long replayContextSwitches = 0;
   double cliSeconds = 0;     // halvren-cli program, launch to exit (HEX file included)
 
   void add(const RunResult& r, double baud) {
@@ -229,10 +234,12 @@ struct Round {
   double stepsPerSecond(double runSeconds) const {
     return static_cast<double>(steps) / std::max(runSeconds - waitSeconds, 1e-9);
   }
-  double cpuMicrosecondsPerStep() const { return cpuSeconds * 1e6 / static_cast<double>(std::max<std::int64_t>(steps, 1)); }
-  double contextSwitchesPerStep() const {
-    return static_cast<double>(contextSwitches) / static_cast<double>(std::max<std::int64_t>(steps, 1));
+  void addReplay(const ReplayResult& r) {
+    replaySeconds = r.seconds;
+    replayCpuSeconds = r.cpuSeconds;
+    replayContextSwitches = r.contextSwitches;
   }
+  double perStep(double total) const { return total / static_cast<double>(std::max<std::int64_t>(steps, 1)); }
 };
 
 }  // namespace
@@ -329,8 +336,9 @@ int main(int argc, char** argv) {
       std::cerr << "  " << e.seconds << " s, floor " << e.floorSeconds << " s\n";
 
       std::cerr << "round " << r + 1 << ": the same exchanges by the minimal client...\n";
-      e.replaySeconds = bench.replay(o.baud, {&programSent, &verifySent});
-      if (e.replaySeconds < 0) { exitCode = 1; break; }
+      const ReplayResult replayed = bench.replay(o.baud, {&programSent, &verifySent});
+      if (!replayed.ok) { exitCode = 1; break; }
+      e.addReplay(replayed);
       std::cerr << "  " << e.replaySeconds << " s\n";
 
       std::cerr << "round " << r + 1 << ": halvren-cli program...\n";
@@ -348,8 +356,9 @@ int main(int argc, char** argv) {
       std::cerr << "  " << u.seconds << " s\n";
 
       std::cerr << "round " << r + 1 << ": the minimal client without wire emulation...\n";
-      u.replaySeconds = bench.replay(0, {&programSent, &verifySent});
-      if (u.replaySeconds < 0) { exitCode = 1; break; }
+      const ReplayResult rawReplayed = bench.replay(0, {&programSent, &verifySent});
+      if (!rawReplayed.ok) { exitCode = 1; break; }
+      u.addReplay(rawReplayed);
       std::cerr << "  " << u.replaySeconds << " s\n";
       unemulated.push_back(u);
     }
@@ -370,10 +379,10 @@ int main(int argc, char** argv) {
           exitCode = 1;
           break;
         }
-        const double replaySeconds = bench.replay(baud, {&sent});
-        if (replaySeconds < 0) { exitCode = 1; break; }
+        const ReplayResult replayed = bench.replay(baud, {&sent});
+        if (!replayed.ok) { exitCode = 1; break; }
         sweep.push_back({static_cast<double>(baud), program.wire.wireFloorSeconds(static_cast<double>(baud)),
-                         program.seconds, replaySeconds});
+                         program.seconds, replayed.seconds});
       }
     }
     bench.stopSimulator();
@@ -395,7 +404,8 @@ int main(int argc, char** argv) {
     if (!emulated.empty()) {
       const Round& first = emulated.front();
       std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares, clis, cliRatios,
-          cliShares, repaints, cpus, rawCpus, switches, rawSwitches, rawReplayRates, replayHeadrooms;
+          cliShares, repaints, cpus, rawCpus, switches, rawSwitches, rawReplayRates, replayHeadrooms, clientCpus,
+          rawClientCpus, clientSwitches, rawClientSwitches;
       for (std::size_t i = 0; i < emulated.size(); ++i) {
         const Round& round = emulated[i];
         secs.push_back(round.seconds);
@@ -408,13 +418,18 @@ int main(int argc, char** argv) {
         cliRatios.push_back(round.cliSeconds / round.floorSeconds);
         cliShares.push_back(round.cliSeconds / round.replaySeconds);
         repaints.push_back(round.statusRepaints);
-        cpus.push_back(round.cpuMicrosecondsPerStep());
-        switches.push_back(round.contextSwitchesPerStep());
+        cpus.push_back(round.perStep(round.cpuSeconds * 1e6));
+        switches.push_back(round.perStep(static_cast<double>(round.contextSwitches)));
+        clientCpus.push_back(round.perStep(round.replayCpuSeconds * 1e6));
+        clientSwitches.push_back(round.perStep(static_cast<double>(round.replayContextSwitches)));
       }
       for (std::size_t i = 0; i < unemulated.size(); ++i) {
         rawRates.push_back(unemulated[i].stepsPerSecond());
-        rawCpus.push_back(unemulated[i].cpuMicrosecondsPerStep());
-        rawSwitches.push_back(unemulated[i].contextSwitchesPerStep());
+        const Round& round = unemulated[i];
+        rawCpus.push_back(round.perStep(round.cpuSeconds * 1e6));
+        rawSwitches.push_back(round.perStep(static_cast<double>(round.contextSwitches)));
+        rawClientCpus.push_back(round.perStep(round.replayCpuSeconds * 1e6));
+        rawClientSwitches.push_back(round.perStep(static_cast<double>(round.replayContextSwitches)));
         rawReplayRates.push_back(unemulated[i].replayStepsPerSecond());
         if (i < rates.size()) {
           headrooms.push_back(unemulated[i].stepsPerSecond() / rates[i]);
@@ -447,6 +462,10 @@ int main(int argc, char** argv) {
       std::cout << "   the application's thread per step: processor time " << SpreadText(cpus, "%.1f us")
                 << " emulated, " << SpreadText(rawCpus, "%.1f us") << " without emulation; context switches "
                 << SpreadText(switches, "%.2f") << " emulated, " << SpreadText(rawSwitches, "%.2f")
+                << " without emulation\n";
+      std::cout << "   the minimal client's thread per step: processor time " << SpreadText(clientCpus, "%.1f us")
+                << " emulated, " << SpreadText(rawClientCpus, "%.1f us") << " without emulation; context switches "
+                << SpreadText(clientSwitches, "%.2f") << " emulated, " << SpreadText(rawClientSwitches, "%.2f")
                 << " without emulation\n";
       std::cout << "   status line repainted " << SpreadText(repaints, "%.0f times") << " in an emulated round\n";
     }
