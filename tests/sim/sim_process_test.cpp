@@ -80,8 +80,10 @@ TEST_F(SimProgram, WritesOverTheWireLandOnlyWhenGivenTheirTimeAndTheDumpShowsThe
   request({104, 0x06}, 1);  // address 8: a new row
   request({104, 0x02}, 1);
   request({105, 0x00, 0x00}, 1);
-  request({104, 0x08}, 1);
-  request({104, 0x04}, 1);  // too early: the row write is spoiled
+  // The read command right behind the write, in one piece, so that the test's own
+  // scheduling cannot give the write its time: too early, the row write is spoiled.
+  send({104, 0x08, 104, 0x04});
+  ASSERT_EQ(receive(2).size(), 2u);
   send({106});
   const Bytes word = receive(3);
   ASSERT_EQ(word.size(), 3u);
