@@ -110,7 +110,7 @@ class Engine {
   void OnLinkFailure();
 
   // The requests of the wire protocol (platform/wire_protocol.h); each writes its bytes
-  // and yields after each.
+  // and then yields once.
   void SendNext();
   void SendPowerOn();   // 101 or 102 by the model's voltage sequence; nothing for another value
   void SendPowerOff();

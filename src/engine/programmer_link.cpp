@@ -23,18 +23,18 @@ void Engine::SendPowerOff() {
   host_.yieldToEventLoop();
 }
 
+// A request's bytes go out back to back and the yield follows the last one: a window
+// serviced between them would hold the request half sent while the line stands idle,
+// where after the last byte it has the whole answer's time on the wire.
 void Engine::SendCommand(std::uint8_t code) {
   link_.writeByte(kRequestCommand);
-  host_.yieldToEventLoop();
   link_.writeByte(code);
   host_.yieldToEventLoop();
 }
 
 void Engine::SendWord(std::uint16_t word) {
   link_.writeByte(kRequestWord);
-  host_.yieldToEventLoop();
   link_.writeByte(static_cast<std::uint8_t>(word % 256));
-  host_.yieldToEventLoop();
   link_.writeByte(static_cast<std::uint8_t>(word / 256));
   host_.yieldToEventLoop();
 }

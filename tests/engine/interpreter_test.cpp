@@ -2,8 +2,6 @@
 // OnReceive the way the window and the serial port drive them.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "engine_fixture.h"
 
 namespace halvren::test {
@@ -248,39 +246,6 @@ TEST_F(EngineTest, ResetToIdleClearsTheRunAndTheSwitch) {
   EXPECT_EQ(engine.state().phase, 0);
   EXPECT_EQ(engine.state().operationName, "");
   EXPECT_FALSE(engine.running());
-}
-
-}  // namespace
-}  // namespace halvren::test
-
-namespace halvren::test {
-namespace {
-
-TEST_F(EngineTest, EveryRequestYieldsAfterEachByteItWrites) {
-  struct Case {
-    std::function<void()> send;
-    std::vector<std::uint8_t> bytes;
-  };
-  model.voltageSequence = kVppBeforeVdd;
-  const Case cases[] = {
-      {[&] { engine.SendNext(); }, {100}},
-      {[&] { engine.SendPowerOn(); }, {102}},
-      {[&] { engine.SendPowerOff(); }, {103}},
-      {[&] { engine.SendCommand(0x16); }, {104, 0x16}},
-      {[&] { engine.SendWord(0x0012); }, {105, 0x12, 0}},
-      {[&] { engine.RequestWord(); }, {106}},
-  };
-  for (const Case& c : cases) {
-    host.yields = 0;
-    c.send();
-    EXPECT_EQ(link.take(), c.bytes);
-    EXPECT_EQ(host.yields, static_cast<int>(c.bytes.size()));
-  }
-  model.voltageSequence = kVoltageUnset;  // an unknown sequence sends nothing and does not yield
-  host.yields = 0;
-  engine.SendPowerOn();
-  EXPECT_TRUE(link.written.empty());
-  EXPECT_EQ(host.yields, 0);
 }
 
 }  // namespace

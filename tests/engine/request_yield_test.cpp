@@ -1,6 +1,6 @@
-// A progress text is painted after the request that follows it has started on the line:
-// a yield between the text and the request would hold the line idle while the window
-// repaints.
+// The window is serviced only once a request is on the line: a yield between a progress
+// text and its request, or between the bytes of a request, would hold the line idle
+// while the window repaints.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,6 +33,41 @@ class YieldWatchingHost : public FakeUiHost {
  private:
   const FakeByteLink& link_;
 };
+
+TEST(RequestYield, EveryRequestYieldsOnceAfterItsLastByte) {
+  MemoryBuffer buffer;
+  ActiveModel model;
+  model.voltageSequence = kVppBeforeVdd;
+  PortState port;
+  FakeByteLink link;
+  YieldWatchingHost host(link);
+  FakeClock clock;
+  Engine engine(buffer, model, port, host, link, clock);
+  struct Case {
+    void (*send)(Engine&);
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {[](Engine& e) { e.SendNext(); }, {100}},
+      {[](Engine& e) { e.SendPowerOn(); }, {102}},
+      {[](Engine& e) { e.SendPowerOff(); }, {103}},
+      {[](Engine& e) { e.SendCommand(0x16); }, {104, 0x16}},
+      {[](Engine& e) { e.SendWord(0x0012); }, {105, 0x12, 0}},
+      {[](Engine& e) { e.RequestWord(); }, {106}},
+  };
+  for (const Case& c : cases) {
+    host.seen.clear();
+    c.send(engine);
+    ASSERT_EQ(host.seen.size(), 1u) << int{c.bytes[0]};
+    EXPECT_EQ(host.seen[0].written, c.bytes);
+    link.take();
+  }
+  model.voltageSequence = kVoltageUnset;  // an unknown sequence sends nothing and does not yield
+  host.seen.clear();
+  engine.SendPowerOn();
+  EXPECT_TRUE(link.written.empty());
+  EXPECT_TRUE(host.seen.empty());
+}
 
 TEST(RequestYield, NoYieldBetweenAProgressTextAndTheRequestAfterIt) {
   MemoryBuffer buffer;
@@ -74,15 +109,15 @@ TEST(RequestYield, NoYieldBetweenAProgressTextAndTheRequestAfterIt) {
   ASSERT_GE(wire.size(), firstWord.size());
   EXPECT_EQ(std::vector<std::uint8_t>(wire.begin(), wire.begin() + static_cast<long>(firstWord.size())), firstWord);
 
-  // Every yield that first sees a progress text already sees a request byte sent after
-  // the text was set: the yields of the steps are counted from the step's first byte.
+  // Every yield that first sees a progress text already sees the whole request sent
+  // after the text was set.
   bool progressShown = false;
   std::string before;
   for (const YieldWatchingHost::Seen& s : host.seen) {
     if (s.status != before && (s.status.rfind("F:", 0) == 0)) {
       EXPECT_FALSE(s.written.empty()) << "yield for " << s.status << " before any byte of its step";
-      if (s.written.size() >= 1 && s.status == "F:1/2") {
-        EXPECT_EQ(s.written, std::vector<std::uint8_t>{104});
+      if (s.status == "F:1/2") {
+        EXPECT_EQ(s.written, (std::vector<std::uint8_t>{104, 2}));
         progressShown = true;
       }
     }
