@@ -133,12 +133,14 @@ void ProgrammerPort::deliver() {
   deliveryQueued_ = false;
   if (delivering_ || !engine_) return;
   delivering_ = true;
-  // Bytes that arrive while the steps run are picked up by the next pass, in order.
+  const Clock::time_point sliceEnd = Clock::now() + std::chrono::milliseconds(kDeliverySliceMs);
+  // Bytes that arrive while the steps run are picked up by the next pass, in order. Once
+  // QSerialPort holds none, the next answer may as well come through the event loop.
   QByteArray bytes;
   while (notificationOn_ && isOpen()) {
     if (port_.bytesAvailable() > 0)
       bytes = port_.readAll();
-    else if (!awaiting_ || !readAnswerDirectly(bytes))
+    else if (!awaiting_ || Clock::now() >= sliceEnd || !readAnswerDirectly(bytes))
       break;
     awaiting_ = false;
     engine_->OnReceive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),

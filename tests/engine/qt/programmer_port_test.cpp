@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <cstdlib>
@@ -357,6 +358,22 @@ TEST_F(ProgrammerPortTest, WholeLoopRunsToCompletion) {
     }
   EXPECT_EQ(words, 64);
   EXPECT_EQ(host.status.rfind("Chip programmed. ", 0), 0u);
+}
+
+// Answers that come at once are read where they are awaited, from answer to answer, but
+// the event loop itself still comes round while the run goes on: a nested loop that was
+// told to end ends.
+TEST_F(ProgrammerPortTest, ARunOfQuickAnswersHandsTheEventLoopBackWhileItGoesOn) {
+  useScript("begin,setflashloop,s02-flash,w5,s06,loop,end");  // at least 320 ms of waits
+  ScriptedPeer peer(pty, -1, false);
+  engine.StartProgramAll();
+  QEventLoop loop;
+  QTimer::singleShot(20, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_TRUE(engine.running()) << "the loop ended only with the run: " << host.status;
+  ASSERT_TRUE(waitUntilIdle(20000));
+  peer.stop();
+  EXPECT_EQ(host.status.rfind("Chip programmed. ", 0), 0u) << host.status;
 }
 
 TEST_F(ProgrammerPortTest, SilentPeerEndsTheRunByTheReplyTimeout) {
