@@ -17,9 +17,9 @@ BenchApp::BenchApp(SettingsStore& settings, DeviceTable devices, std::string pro
   status_->installEventFilter(this);
 }
 
-ByteLink& BenchApp::link(ByteLink& port) { return countingLink_.emplace(port, count_); }
+ByteLink& BenchApp::link(ByteLink& port) { return countingLink_.emplace(port, count_, times_); }
 
-Clock& BenchApp::clock(Clock& clock) { return countingClock_.emplace(clock, count_); }
+Clock& BenchApp::clock(Clock& clock) { return countingClock_.emplace(clock, count_, times_); }
 
 BenchApp::~BenchApp() = default;
 
@@ -36,6 +36,7 @@ RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix, Tra
   if (!button || !status_) return result;
   countingLink_->restart(transcript);
   countingClock_->restart(transcript);
+  times_.restart();
   statusPaints_ = 0;
   QEventLoop loop;
   QTimer watch;
@@ -52,6 +53,7 @@ RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix, Tra
   result.contextSwitches = after.contextSwitches - before.contextSwitches;
   result.wire = count_;
   result.statusRepaints = statusPaints_;
+  result.exchange = times_.figures();
   result.status = status_->text().toStdString();
   // The completion routine leaves the elapsed seconds in startTime.
   result.seconds = engine().state().startTime;

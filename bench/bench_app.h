@@ -24,6 +24,7 @@ struct RunResult {
   int statusRepaints = 0;  // paint events of the status line during the run
   double cpuSeconds = 0;   // processor time of the application's thread during the run
   long contextSwitches = 0;  // of that thread, voluntary and not
+  ExchangeTimeFigures exchange;
 };
 
 class BenchApp : public QObject, public EngineTap {
@@ -51,6 +52,7 @@ class BenchApp : public QObject, public EngineTap {
 
  private:
   WireCount count_;
+  ExchangeTimes times_;
   std::optional<CountingLink> countingLink_;
   std::optional<CountingClock> countingClock_;
   std::unique_ptr<Application> application_;

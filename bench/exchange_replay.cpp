@@ -39,7 +39,7 @@ class Device {
   // Reads until `received` reaches `owed`. Empty text when it did; else what went wrong:
   // a silence of kAnswerTimeoutMs, an error, or more answer bytes than owed (a client
   // that ran ahead of the line would time less than the lock-step exchange takes).
-  std::string readUntil(std::int64_t owed, std::int64_t& received) const {
+  std::string readUntil(std::int64_t owed, std::int64_t& received, ExchangeTimes& times) const {
     std::uint8_t bytes[64];
     while (received < owed) {
       pollfd watch{fd_, POLLIN, 0};
@@ -49,6 +49,7 @@ class Device {
       const ssize_t n = ::read(fd_, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) return "the device failed";
+      times.received();
       received += n;
     }
     if (received > owed) return "the programmer sent more answer bytes than the requests ask for";
@@ -70,29 +71,33 @@ ReplayResult ReplayTranscript(const std::string& devicePath, const Transcript& t
     return result;
   }
   AnswerCounter answers;
+  ExchangeTimes times;
   std::int64_t received = 0;
   const ThreadUsage before = ThreadUsageNow();
   const auto start = std::chrono::steady_clock::now();
   for (const std::uint32_t entry : transcript) {
     // A new request, or a wait, comes only after every answer owed so far.
     if (!answers.midRequest()) {
-      result.error = device.readUntil(answers.owed(), received);
+      result.error = device.readUntil(answers.owed(), received, times);
       if (!result.error.empty()) return result;
     }
     if (entry & kTranscriptWait) {
+      times.waited();
       std::this_thread::sleep_for(std::chrono::milliseconds(entry & ~kTranscriptWait));
       continue;
     }
     const auto byte = static_cast<std::uint8_t>(entry);
+    times.wrote();
     if (!device.write(byte)) {
       result.error = "cannot write to " + devicePath;
       return result;
     }
     answers.sent(byte);
   }
-  result.error = device.readUntil(answers.owed(), received);
+  result.error = device.readUntil(answers.owed(), received, times);
   if (!result.error.empty()) return result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.exchange = times.figures();
   const ThreadUsage after = ThreadUsageNow();
   result.cpuSeconds = after.cpuSeconds - before.cpuSeconds;
   result.contextSwitches = after.contextSwitches - before.contextSwitches;

@@ -5,6 +5,7 @@
 // the script waited, so it puts the same bytes on the wire in the same order.
 #include <string>
 
+#include "exchange_times.h"
 #include "wire_count.h"
 
 namespace halvren::bench {
@@ -14,6 +15,7 @@ struct ReplayResult {
   double seconds = 0;  // from the first byte sent to the last answer received
   double cpuSeconds = 0;  // the replaying thread's, over the same span
   long contextSwitches = 0;
+  ExchangeTimeFigures exchange;
   std::string error;
 };
 

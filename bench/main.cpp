@@ -159,8 +159,8 @@ class Bench {
   }
 
   // The transcripts replayed by the minimal client against a fresh simulator emulating
-  // the wire at baud (not at all for 0): their times and thread usage summed, not ok
-  // (with a message) when one of them failed.
+  // the wire at baud (not at all for 0): their times and thread usage summed, the
+  // exchange times of the first, not ok (with a message) when one of them failed.
   ReplayResult replay(long baud, const std::vector<const Transcript*>& transcripts) {
     ReplayResult total;
     if (!useSimulator(baud, false)) return total;
@@ -170,6 +170,7 @@ class Bench {
         std::cerr << "halvren-bench: replay: " << replayed.error << "\n";
         return total;
       }
+      if (transcript == transcripts.front()) total.exchange = replayed.exchange;
       total.seconds += replayed.seconds;
       total.cpuSeconds += replayed.cpuSeconds;
       total.contextSwitches += replayed.contextSwitches;
@@ -214,9 +215,11 @@ struct Round {
   double replaySeconds = 0;  // the same exchanges by the minimal client
   double replayCpuSeconds = 0;  // the minimal client's thread
   long replayContextSwitches = 0;
+  ExchangeTimeFigures exchange, replayExchange;  // Program All's
   double cliSeconds = 0;     // halvren-cli program, launch to exit (HEX file included)
 
   void add(const RunResult& r, double baud) {
+    if (steps == 0) exchange = r.exchange;
     floorSeconds += r.wire.wireFloorSeconds(baud);
     seconds += r.seconds;
     steps += r.wire.steps();
@@ -238,6 +241,7 @@ struct Round {
     replaySeconds = r.seconds;
     replayCpuSeconds = r.cpuSeconds;
     replayContextSwitches = r.contextSwitches;
+    replayExchange = r.exchange;
   }
   double perStep(double total) const { return total / static_cast<double>(std::max<std::int64_t>(steps, 1)); }
 };
@@ -406,6 +410,7 @@ int main(int argc, char** argv) {
       std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares, clis, cliRatios,
           cliShares, repaints, cpus, rawCpus, switches, rawSwitches, rawReplayRates, replayHeadrooms, clientCpus,
           rawClientCpus, clientSwitches, rawClientSwitches;
+      std::vector<ExchangeTimeFigures> windowExchanges, clientExchanges, rawWindowExchanges, rawClientExchanges;
       for (std::size_t i = 0; i < emulated.size(); ++i) {
         const Round& round = emulated[i];
         secs.push_back(round.seconds);
@@ -422,6 +427,8 @@ int main(int argc, char** argv) {
         switches.push_back(round.perStep(static_cast<double>(round.contextSwitches)));
         clientCpus.push_back(round.perStep(round.replayCpuSeconds * 1e6));
         clientSwitches.push_back(round.perStep(static_cast<double>(round.replayContextSwitches)));
+        windowExchanges.push_back(round.exchange);
+        clientExchanges.push_back(round.replayExchange);
       }
       for (std::size_t i = 0; i < unemulated.size(); ++i) {
         rawRates.push_back(unemulated[i].stepsPerSecond());
@@ -430,6 +437,8 @@ int main(int argc, char** argv) {
         rawSwitches.push_back(round.perStep(static_cast<double>(round.contextSwitches)));
         rawClientCpus.push_back(round.perStep(round.replayCpuSeconds * 1e6));
         rawClientSwitches.push_back(round.perStep(static_cast<double>(round.replayContextSwitches)));
+        rawWindowExchanges.push_back(round.exchange);
+        rawClientExchanges.push_back(round.replayExchange);
         rawReplayRates.push_back(unemulated[i].replayStepsPerSecond());
         if (i < rates.size()) {
           headrooms.push_back(unemulated[i].stepsPerSecond() / rates[i]);
@@ -467,6 +476,8 @@ int main(int argc, char** argv) {
                 << " emulated, " << SpreadText(rawClientCpus, "%.1f us") << " without emulation; context switches "
                 << SpreadText(clientSwitches, "%.2f") << " emulated, " << SpreadText(rawClientSwitches, "%.2f")
                 << " without emulation\n";
+      std::cout << "   Program All's exchanges at " << o.baud << " baud, " << ExchangeTimesText(windowExchanges, clientExchanges)
+                << "\n   without emulation, " << ExchangeTimesText(rawWindowExchanges, rawClientExchanges) << "\n";
       std::cout << "   status line repainted " << SpreadText(repaints, "%.0f times") << " in an emulated round\n";
     }
     std::cout << "4. peak resident memory: " << Format("%.1f MiB", peakMiB) << "\n";

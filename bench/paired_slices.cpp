@@ -31,6 +31,7 @@ PairedSlices MeasurePairedSlices(BenchApp& app, SettingsStore& settings, int com
       return false;
     }
     result.windowSeconds.push_back(slice.seconds);
+    result.windowExchanges.push_back(slice.exchange);
     result.floorSeconds = slice.wire.wireFloorSeconds(static_cast<double>(baud));
     sent = std::move(recorded);
     return true;
@@ -46,6 +47,7 @@ PairedSlices MeasurePairedSlices(BenchApp& app, SettingsStore& settings, int com
       return false;
     }
     result.clientSeconds.push_back(replayed.seconds);
+    result.clientExchanges.push_back(replayed.exchange);
     return true;
   };
 
@@ -69,7 +71,7 @@ void PrintPairedSlices(std::ostream& out, const PairedSlices& slices, long baud,
       << " pairs: the application against the minimal client " << SpreadText(ratios, "%.4f") << "; window "
       << SpreadText(slices.windowSeconds, "%.3f s") << ", minimal client "
       << SpreadText(slices.clientSeconds, "%.3f s") << ", wire floor " << Format("%.3f s", slices.floorSeconds)
-      << "\n";
+      << "\n   their exchanges, " << ExchangeTimesText(slices.windowExchanges, slices.clientExchanges) << "\n";
 }
 
 }  // namespace halvren::bench

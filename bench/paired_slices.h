@@ -18,6 +18,7 @@ struct PairedSlices {
   bool ok = false;
   std::vector<double> windowSeconds;  // one a pair
   std::vector<double> clientSeconds;
+  std::vector<ExchangeTimeFigures> windowExchanges, clientExchanges;
   double floorSeconds = 0;  // the slice's wire floor
 };
 

@@ -32,4 +32,25 @@ std::string SpreadText(const std::vector<double>& values, const char* format) {
   return SpreadText(SpreadOf(values), static_cast<int>(values.size()), format);
 }
 
+std::string ExchangeTimesText(const std::vector<ExchangeTimeFigures>& window,
+                              const std::vector<ExchangeTimeFigures>& client) {
+  const auto median = [](const std::vector<ExchangeTimeFigures>& runs, double ExchangeTimeFigures::*figure) {
+    std::vector<double> values;
+    for (const ExchangeTimeFigures& run : runs) values.push_back(run.*figure);
+    return SpreadOf(values).median;
+  };
+  using Figure = double ExchangeTimeFigures::*;
+  const auto both = [&](const char* format, Figure all, Figure low, Figure high) {
+    const auto of = [&](const std::vector<ExchangeTimeFigures>& runs) {
+      return Format(format, median(runs, all), median(runs, low), median(runs, high));
+    };
+    return "window " + of(window) + ", minimal client " + of(client);
+  };
+  using F = ExchangeTimeFigures;
+  return "answer waits in all / p10 / median: " +
+         both("%.3f s / %.0f / %.0f us", &F::waitSeconds, &F::waitP10Us, &F::waitMedianUs) +
+         "; turnarounds in all / median / p90: " +
+         both("%.3f s / %.1f / %.1f us", &F::turnaroundSeconds, &F::turnaroundMedianUs, &F::turnaroundP90Us);
+}
+
 }  // namespace halvren::bench

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange_times.h"
+
 namespace halvren::bench {
 
 struct Spread {
@@ -18,5 +20,11 @@ std::string Format(const char* format, double a, double b = 0, double c = 0);
 // "12.3 s (11.9 s to 13.0 s, 3 runs)"; the median alone for a single run.
 std::string SpreadText(const Spread& s, int count, const char* format);
 std::string SpreadText(const std::vector<double>& values, const char* format);
+
+// The exchanges of the window's runs against the client's, each figure the median of
+// the runs: "answer waits in all / p10 / median: window 7.012 s / 398 / 556 us, minimal
+// client 6.950 s / 391 / 548 us; turnarounds in all / median / p90: ...".
+std::string ExchangeTimesText(const std::vector<ExchangeTimeFigures>& window,
+                              const std::vector<ExchangeTimeFigures>& client);
 
 }  // namespace halvren::bench

@@ -23,6 +23,7 @@ void CountingLink::restart(Transcript* transcript) {
 }
 
 void CountingLink::writeByte(std::uint8_t value) {
+  times_.wrote();
   link_.writeByte(value);
   ++count_.bytesSent;
   answers_.sent(value);
@@ -31,8 +32,14 @@ void CountingLink::writeByte(std::uint8_t value) {
   if (transcript_) transcript_->push_back(value);
 }
 
+void CountingLink::setReceiveNotification(bool on) {
+  if (!on) times_.received();
+  link_.setReceiveNotification(on);
+}
+
 void CountingClock::sleepMs(int milliseconds) {
   if (milliseconds > 0) {
+    times_.waited();
     count_.scriptWaitSeconds += milliseconds / 1000.0;
     if (transcript_) transcript_->push_back(kTranscriptWait | static_cast<std::uint32_t>(milliseconds));
   }

@@ -1,9 +1,11 @@
 #pragma once
-// Counts what a run puts on the wire and how long its script waits, by standing between
-// the engine and the real serial port and clock. Forwards every call unchanged.
+// Counts what a run puts on the wire and how long its script waits, and notes the
+// moments of its exchanges, by standing between the engine and the real serial port and
+// clock. Forwards every call unchanged.
 #include <cstdint>
 #include <vector>
 
+#include "exchange_times.h"
 #include "platform/byte_link.h"
 #include "platform/clock.h"
 
@@ -47,10 +49,12 @@ struct WireCount {
 
 class CountingLink : public ByteLink {
  public:
-  CountingLink(ByteLink& link, WireCount& count) : link_(link), count_(count) {}
+  CountingLink(ByteLink& link, WireCount& count, ExchangeTimes& times) : link_(link), count_(count), times_(times) {}
 
   void writeByte(std::uint8_t value) override;
-  void setReceiveNotification(bool on) override { link_.setReceiveNotification(on); }
+  // The engine switches the notification off as each step starts, the steps that take
+  // an answer byte among them.
+  void setReceiveNotification(bool on) override;
   void discardPending() override { link_.discardPending(); }
 
   // Starts a new count (and transcript, when one is given) for the next run.
@@ -59,13 +63,14 @@ class CountingLink : public ByteLink {
  private:
   ByteLink& link_;
   WireCount& count_;
+  ExchangeTimes& times_;
   AnswerCounter answers_;
   Transcript* transcript_ = nullptr;
 };
 
 class CountingClock : public Clock {
  public:
-  CountingClock(Clock& clock, WireCount& count) : clock_(clock), count_(count) {}
+  CountingClock(Clock& clock, WireCount& count, ExchangeTimes& times) : clock_(clock), count_(count), times_(times) {}
 
   double nowSeconds() override { return clock_.nowSeconds(); }
   void sleepMs(int milliseconds) override;
@@ -74,6 +79,7 @@ class CountingClock : public Clock {
  private:
   Clock& clock_;
   WireCount& count_;
+  ExchangeTimes& times_;
   Transcript* transcript_ = nullptr;
 };
 
