@@ -38,8 +38,9 @@ void ExchangeTimes::waited() { lastReceipt_.reset(); }
 
 ExchangeTimeFigures ExchangeTimes::figures() const {
   const auto seconds = [](const std::vector<double>& us) { return std::accumulate(us.begin(), us.end(), 0.0) / 1e6; };
-  return {seconds(waitsUs_),         seconds(turnaroundsUs_),         Quantile(waitsUs_, 0.1),
-          Quantile(waitsUs_, 0.5),   Quantile(turnaroundsUs_, 0.5),   Quantile(turnaroundsUs_, 0.9)};
+  return {seconds(waitsUs_),         seconds(turnaroundsUs_),       Quantile(waitsUs_, 0.1),
+          Quantile(waitsUs_, 0.5),   Quantile(waitsUs_, 0.99),      Quantile(turnaroundsUs_, 0.5),
+          Quantile(turnaroundsUs_, 0.9)};
 }
 
 }  // namespace halvren::bench

@@ -15,6 +15,7 @@ struct ExchangeTimeFigures {
   double turnaroundSeconds = 0;
   double waitP10Us = 0;
   double waitMedianUs = 0;
+  double waitP99Us = 0;
   double turnaroundMedianUs = 0;
   double turnaroundP90Us = 0;
 };

@@ -246,6 +246,22 @@ struct Round {
   double perStep(double total) const { return total / static_cast<double>(std::max<std::int64_t>(steps, 1)); }
 };
 
+// What the window's and the minimal client's threads did in a set of rounds, side by
+// side: processor time and context switches per step, and the exchange times.
+struct ThreadFigures {
+  std::vector<double> cpus, switches, clientCpus, clientSwitches;
+  std::vector<ExchangeTimeFigures> exchanges, clientExchanges;
+
+  void add(const Round& round) {
+    cpus.push_back(round.perStep(round.cpuSeconds * 1e6));
+    switches.push_back(round.perStep(static_cast<double>(round.contextSwitches)));
+    clientCpus.push_back(round.perStep(round.replayCpuSeconds * 1e6));
+    clientSwitches.push_back(round.perStep(static_cast<double>(round.replayContextSwitches)));
+    exchanges.push_back(round.exchange);
+    clientExchanges.push_back(round.replayExchange);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -408,9 +424,8 @@ int main(int argc, char** argv) {
     if (!emulated.empty()) {
       const Round& first = emulated.front();
       std::vector<double> secs, ratios, rates, rawRates, headrooms, replays, replayRatios, shares, clis, cliRatios,
-          cliShares, repaints, cpus, rawCpus, switches, rawSwitches, rawReplayRates, replayHeadrooms, clientCpus,
-          rawClientCpus, clientSwitches, rawClientSwitches;
-      std::vector<ExchangeTimeFigures> windowExchanges, clientExchanges, rawWindowExchanges, rawClientExchanges;
+          cliShares, repaints, rawReplayRates, replayHeadrooms;
+      ThreadFigures threads, rawThreads;
       for (std::size_t i = 0; i < emulated.size(); ++i) {
         const Round& round = emulated[i];
         secs.push_back(round.seconds);
@@ -423,22 +438,11 @@ int main(int argc, char** argv) {
         cliRatios.push_back(round.cliSeconds / round.floorSeconds);
         cliShares.push_back(round.cliSeconds / round.replaySeconds);
         repaints.push_back(round.statusRepaints);
-        cpus.push_back(round.perStep(round.cpuSeconds * 1e6));
-        switches.push_back(round.perStep(static_cast<double>(round.contextSwitches)));
-        clientCpus.push_back(round.perStep(round.replayCpuSeconds * 1e6));
-        clientSwitches.push_back(round.perStep(static_cast<double>(round.replayContextSwitches)));
-        windowExchanges.push_back(round.exchange);
-        clientExchanges.push_back(round.replayExchange);
+        threads.add(round);
       }
       for (std::size_t i = 0; i < unemulated.size(); ++i) {
         rawRates.push_back(unemulated[i].stepsPerSecond());
-        const Round& round = unemulated[i];
-        rawCpus.push_back(round.perStep(round.cpuSeconds * 1e6));
-        rawSwitches.push_back(round.perStep(static_cast<double>(round.contextSwitches)));
-        rawClientCpus.push_back(round.perStep(round.replayCpuSeconds * 1e6));
-        rawClientSwitches.push_back(round.perStep(static_cast<double>(round.replayContextSwitches)));
-        rawWindowExchanges.push_back(round.exchange);
-        rawClientExchanges.push_back(round.replayExchange);
+        rawThreads.add(unemulated[i]);
         rawReplayRates.push_back(unemulated[i].replayStepsPerSecond());
         if (i < rates.size()) {
           headrooms.push_back(unemulated[i].stepsPerSecond() / rates[i]);
@@ -468,16 +472,18 @@ int main(int argc, char** argv) {
                 << "   the minimal client without wire emulation: " << SpreadText(rawReplayRates, "%.0f steps/s")
                 << "; its headroom factor " << SpreadText(replayHeadrooms, "%.1f")
                 << " (what this machine's pseudo-terminals and simulator allow any program)\n";
-      std::cout << "   the application's thread per step: processor time " << SpreadText(cpus, "%.1f us")
-                << " emulated, " << SpreadText(rawCpus, "%.1f us") << " without emulation; context switches "
-                << SpreadText(switches, "%.2f") << " emulated, " << SpreadText(rawSwitches, "%.2f")
-                << " without emulation\n";
-      std::cout << "   the minimal client's thread per step: processor time " << SpreadText(clientCpus, "%.1f us")
-                << " emulated, " << SpreadText(rawClientCpus, "%.1f us") << " without emulation; context switches "
-                << SpreadText(clientSwitches, "%.2f") << " emulated, " << SpreadText(rawClientSwitches, "%.2f")
-                << " without emulation\n";
-      std::cout << "   Program All's exchanges at " << o.baud << " baud, " << ExchangeTimesText(windowExchanges, clientExchanges)
-                << "\n   without emulation, " << ExchangeTimesText(rawWindowExchanges, rawClientExchanges) << "\n";
+      const auto threadLine = [](const char* whose, const std::vector<double>& cpu, const std::vector<double>& rawCpu,
+                                 const std::vector<double>& sw, const std::vector<double>& rawSw) {
+        return std::string("   ") + whose + " thread per step: processor time " + SpreadText(cpu, "%.1f us") +
+               " emulated, " + SpreadText(rawCpu, "%.1f us") + " without emulation; context switches " +
+               SpreadText(sw, "%.2f") + " emulated, " + SpreadText(rawSw, "%.2f") + " without emulation\n";
+      };
+      std::cout << threadLine("the application's", threads.cpus, rawThreads.cpus, threads.switches, rawThreads.switches)
+                << threadLine("the minimal client's", threads.clientCpus, rawThreads.clientCpus, threads.clientSwitches,
+                              rawThreads.clientSwitches);
+      std::cout << "   Program All's exchanges at " << o.baud << " baud, "
+                << ExchangeTimesText(threads.exchanges, threads.clientExchanges) << "\n   without emulation, "
+                << ExchangeTimesText(rawThreads.exchanges, rawThreads.clientExchanges) << "\n";
       std::cout << "   status line repainted " << SpreadText(repaints, "%.0f times") << " in an emulated round\n";
     }
     std::cout << "4. peak resident memory: " << Format("%.1f MiB", peakMiB) << "\n";

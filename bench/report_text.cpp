@@ -40,15 +40,16 @@ std::string ExchangeTimesText(const std::vector<ExchangeTimeFigures>& window,
     return SpreadOf(values).median;
   };
   using Figure = double ExchangeTimeFigures::*;
-  const auto both = [&](const char* format, Figure all, Figure low, Figure high) {
+  const auto both = [&](const char* format, Figure all, Figure low, Figure high, Figure top = nullptr) {
     const auto of = [&](const std::vector<ExchangeTimeFigures>& runs) {
-      return Format(format, median(runs, all), median(runs, low), median(runs, high));
+      return Format(format, median(runs, all), median(runs, low), median(runs, high)) +
+             (top ? Format(" / %.0f us", median(runs, top)) : "");
     };
     return "window " + of(window) + ", minimal client " + of(client);
   };
   using F = ExchangeTimeFigures;
-  return "answer waits in all / p10 / median: " +
-         both("%.3f s / %.0f / %.0f us", &F::waitSeconds, &F::waitP10Us, &F::waitMedianUs) +
+  return "answer waits in all / p10 / median / p99: " +
+         both("%.3f s / %.0f / %.0f us", &F::waitSeconds, &F::waitP10Us, &F::waitMedianUs, &F::waitP99Us) +
          "; turnarounds in all / median / p90: " +
          both("%.3f s / %.1f / %.1f us", &F::turnaroundSeconds, &F::turnaroundMedianUs, &F::turnaroundP90Us);
 }

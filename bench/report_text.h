@@ -22,8 +22,8 @@ std::string SpreadText(const Spread& s, int count, const char* format);
 std::string SpreadText(const std::vector<double>& values, const char* format);
 
 // The exchanges of the window's runs against the client's, each figure the median of
-// the runs: "answer waits in all / p10 / median: window 7.012 s / 398 / 556 us, minimal
-// client 6.950 s / 391 / 548 us; turnarounds in all / median / p90: ...".
+// the runs: "answer waits in all / p10 / median / p99: window 7.012 s / 398 / 556 us /
+// 1081 us, minimal client ...; turnarounds in all / median / p90: ...".
 std::string ExchangeTimesText(const std::vector<ExchangeTimeFigures>& window,
                               const std::vector<ExchangeTimeFigures>& client);
 
