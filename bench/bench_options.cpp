@@ -68,6 +68,40 @@ std::string BenchUsage() {
          "  --help              print this text\n";
 }
 
+namespace {
+
+// The options that take a whole number, with its range.
+struct CountOption {
+  const char* name;
+  long minimum, maximum;
+  int BenchOptions::*field;
+};
+
+constexpr CountOption kCountOptions[] = {
+    {"--runs", 0, 100, &BenchOptions::runs},
+    {"--startup-runs", 0, 100, &BenchOptions::startupRuns},
+    {"--load-runs", 0, 1000, &BenchOptions::loadRuns},
+    {"--sweep-words", 1, 32768, &BenchOptions::sweepWords},
+    {"--latency-words", 1, 32768, &BenchOptions::latencyWords},
+    {"--pairs", 0, 100, &BenchOptions::pairs},
+    {"--pair-words", 1, 32768, &BenchOptions::pairWords},
+};
+
+// Sets the count option `name` from `text`; false when it is no such option or the
+// value is out of its range.
+bool ReadCountOption(const std::string& name, const std::string& text, BenchOptions& o) {
+  for (const CountOption& option : kCountOptions) {
+    long number = 0;
+    if (name == option.name && ReadLong(text, option.minimum, option.maximum, number)) {
+      o.*option.field = static_cast<int>(number);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 ParsedBenchOptions ParseBenchOptions(int argc, char** argv) {
   ParsedBenchOptions result;
   BenchOptions& o = result.options;
@@ -80,39 +114,20 @@ ParsedBenchOptions ParseBenchOptions(int argc, char** argv) {
       o.help = true;
     } else if (name == "--startup-child") {
       o.startupChild = true;
+    } else if (name == "--latency-row") {
+      o.latencyRow = true;
     } else if (name == "--baud" && hasValue && ReadLong(text, 1200, 56000, number)) {
       o.baud = number;
       ++i;
-    } else if (name == "--runs" && hasValue && ReadLong(text, 0, 100, number)) {
-      o.runs = static_cast<int>(number);
-      ++i;
     } else if (name == "--model" && hasValue) {
       o.model = text;
-      ++i;
-    } else if (name == "--startup-runs" && hasValue && ReadLong(text, 0, 100, number)) {
-      o.startupRuns = static_cast<int>(number);
-      ++i;
-    } else if (name == "--load-runs" && hasValue && ReadLong(text, 0, 1000, number)) {
-      o.loadRuns = static_cast<int>(number);
       ++i;
     } else if (name == "--sweep" && hasValue) {
       o.sweepPlot = text;
       ++i;
     } else if (name == "--sweep-bauds" && hasValue && ReadBauds(text, o.sweepBauds)) {
       ++i;
-    } else if (name == "--latency-row") {
-      o.latencyRow = true;
-    } else if (name == "--latency-words" && hasValue && ReadLong(text, 1, 32768, number)) {
-      o.latencyWords = static_cast<int>(number);
-      ++i;
-    } else if (name == "--pairs" && hasValue && ReadLong(text, 0, 100, number)) {
-      o.pairs = static_cast<int>(number);
-      ++i;
-    } else if (name == "--pair-words" && hasValue && ReadLong(text, 1, 32768, number)) {
-      o.pairWords = static_cast<int>(number);
-      ++i;
-    } else if (name == "--sweep-words" && hasValue && ReadLong(text, 1, 32768, number)) {
-      o.sweepWords = static_cast<int>(number);
+    } else if (hasValue && ReadCountOption(name, text, o)) {
       ++i;
     } else {
       result.error = "bad option or value: " + name;
