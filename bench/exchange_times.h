@@ -6,7 +6,8 @@
 // differ: in the work between an answer and the next request, or in the wait.
 #include <chrono>
 #include <optional>
-#include <vector>
+
+#include "time_histogram.h"
 
 namespace halvren::bench {
 
@@ -31,7 +32,7 @@ class ExchangeTimes {
  private:
   using Clock = std::chrono::steady_clock;
   std::optional<Clock::time_point> lastWrite_, lastReceipt_;
-  std::vector<double> waitsUs_, turnaroundsUs_;
+  TimeHistogram waits_, turnarounds_;
 };
 
 }  // namespace halvren::bench
