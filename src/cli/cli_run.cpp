@@ -13,6 +13,7 @@
 #include "buffer/hex_writer.h"
 #include "buffer/memory_buffer.h"
 #include "cli/cli_options.h"
+#include "cli/cli_wording.h"
 #include "cli/console_host.h"
 #include "devices/active_model.h"
 #include "devices/device_ids.h"
@@ -104,13 +105,13 @@ class Session {
  private:
   int fail(int code, const std::string& text) {
     host_.endProgressLine();
-    errors_ << "halvren-cli: error: " << text << '\n' << std::flush;
+    errors_ << "halvren-cli: error: " << CommandLineWording(text) << '\n' << std::flush;
     return code;
   }
   void info(const std::string& text) {
     if (options_.quiet) return;
     host_.endProgressLine();
-    errors_ << text << '\n' << std::flush;
+    errors_ << CommandLineWording(text) << '\n' << std::flush;
   }
   int loadDevices();
   int chooseModel();

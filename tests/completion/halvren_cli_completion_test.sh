@@ -85,11 +85,11 @@ expect_contains "--" "program" --log --count --no-verify
 # Model names: the F and LF names of every "(L)" model of `halvren-cli models`.
 models=$("$cli" models) || { echo "FAIL: $cli models"; exit 1; }
 [[ $models == *"(L)"* ]] || fail "'$cli models' lists no F/LF model"
+part_names=()
 while IFS= read -r model; do
-  if [[ $model == *"(L)"* ]]; then
-    expect_contains "" "-m" "${model/"(L)"/}" "${model/"(L)"/L}"
-  fi
+  [[ $model == *"(L)"* ]] && part_names+=("${model/"(L)"/}" "${model/"(L)"/L}")
 done <<<"$models"
+expect_contains "" "-m" "${part_names[@]}"
 expect_for "PIC16LF1827" "--model" PIC16LF1827
 expect_for "PIC16LF1827" "--model =" PIC16LF1827
 

@@ -227,6 +227,8 @@ TEST_F(CommandLine, EachCommandSucceedsAndReadWritesWhatSaveBufferAsWrites) {
   const CliResult erased = RunCli(on(sim, {"erase"}));
   EXPECT_EQ(erased.exitCode, 0) << erased.err;
   EXPECT_NE(erased.err.find("Chip erased. "), std::string::npos) << erased.err;
+  // The finished run's line ends with a full stop, not the window's "...".
+  EXPECT_TRUE(erased.err.ends_with(" seconds elapsed.\n")) << erased.err;
   const CliResult blank = RunCli(on(sim, {"blank"}));
   EXPECT_EQ(blank.exitCode, 0) << blank.err;
   const CliResult programmed = RunCli(on(sim, {"program", imagePath_}));
@@ -324,9 +326,10 @@ TEST_F(CommandLine, AnotherChipOrAnEmptySocketEndsWithExitCodeFourAndNothingWrit
   const struct {
     std::vector<std::string> simArguments;
     const char* found;
+    const char* whatToDo;
   } cases[] = {
-      {{"--part", "PIC16F1827"}, "PIC16F1827"},
-      {{"--part", kSimPart, "--no-chip"}, "No chip"},
+      {{"--part", "PIC16F1827"}, "PIC16F1827", "Give -m PIC16F1827 for this chip; halvren-cli detect names the chip"},
+      {{"--part", kSimPart, "--no-chip"}, "No chip", "gets its programming voltage."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.found);
@@ -336,6 +339,10 @@ TEST_F(CommandLine, AnotherChipOrAnEmptySocketEndsWithExitCodeFourAndNothingWrit
     EXPECT_EQ(result.exitCode, 4) << result.err;
     EXPECT_NE(result.err.find(c.found), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Nothing was erased or written"), std::string::npos) << result.err;
+    // What to type, not the window's menus and buttons.
+    EXPECT_NE(result.err.find(c.whatToDo), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Options >"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Test Vpp"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
   }
 }
