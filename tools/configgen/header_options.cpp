@@ -161,7 +161,10 @@ bool GenerateConfigFields(const DeviceTable& devices, const std::string& headerF
 std::string GeneratedFileText(const ConfigFieldTable& table) {
   return "# The configuration word fields of every model of halvrendevices.txt, for both its F and\n"
          "# LF part, made by tools/configgen from gputils' processor headers (their CONFIG1 and\n"
-         "# CONFIG2 Options sections). Generated: run the generator rather than edit by hand.\n" +
+         "# CONFIG2 Options sections). Generated: run the generator rather than edit by hand.\n"
+         "# The field names and setting descriptions are those headers' text (Microchip's, as\n"
+         "# gputils carries it), GPL-2.0-or-later as Debian ships gputils; the file is part of\n"
+         "# Tarvane Halvren under GPL-3.0-or-later, which that licence allows.\n" +
          ConfigFieldText(table);
 }
 
