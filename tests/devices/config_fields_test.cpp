@@ -149,6 +149,37 @@ constexpr char kSmallFile[] =
     "setting: OFF 0000 High voltage\n"
     "setting: ON 2000 Low voltage\n";
 
+// A model with a third configuration word (8009h), as the 161x headers describe it.
+TEST(ConfigFieldText, ReadsAThirdWordAndWritesItOnlyWhereThereIsOne) {
+  const std::string threeWords =
+      "model: PIC16(L)F8888\n"
+      "part: F LF\n"
+      "word: 1\n"
+      "field: CP 0080\n"
+      "setting: ON 0000 Program memory code protection is enabled\n"
+      "setting: OFF 0080 Program memory code protection is disabled\n"
+      "word: 2\n"
+      "field: LVP 2000\n"
+      "setting: OFF 0000 High voltage\n"
+      "setting: ON 2000 Low voltage\n"
+      "word: 3\n"
+      "field: WDTE 0060\n"
+      "setting: OFF 0000 WDT disabled\n"
+      "setting: ON 0060 WDT enabled\n";
+  ConfigFieldTable table;
+  ASSERT_EQ(ParseConfigFieldText(threeWords, table).status, ConfigFieldFileStatus::Loaded);
+  const ConfigWordFields* fields = FindConfigFields(table, "PIC16(L)F8888", ChipPart::LF);
+  ASSERT_NE(fields, nullptr);
+  ASSERT_EQ((*fields)[2].size(), 1u);
+  EXPECT_EQ((*fields)[2][0].mask, 0x0060);
+  EXPECT_EQ(DescribeConfigWord((*fields)[2], 0x3F7F), std::vector<std::string>{"WDTE = ON: WDT enabled"});
+  EXPECT_EQ(ConfigFieldText(table), threeWords);
+
+  ConfigFieldTable twoWords;
+  ASSERT_EQ(ParseConfigFieldText(kSmallFile, twoWords).status, ConfigFieldFileStatus::Loaded);
+  EXPECT_EQ(ConfigFieldText(twoWords).find("word: 3"), std::string::npos);
+}
+
 TEST(ConfigFieldText, ReadsPartsWordsFieldsAndSettingsAndWritesThemBack) {
   ConfigFieldTable table;
   ASSERT_EQ(ParseConfigFieldText(kSmallFile, table).status, ConfigFieldFileStatus::Loaded);
@@ -181,7 +212,7 @@ TEST(ConfigFieldText, ReadsPartsWordsFieldsAndSettingsAndWritesThemBack) {
 
 TEST(ConfigFieldText, AnyFaultyLineLeavesTheTableEmpty) {
   const std::pair<const char*, const char*> cases[] = {
-      {"model: A\npart: F\nword: 1\nfield: X 0001\nsetting: ON 0000 x\nword: 3\n", "line 6"},
+      {"model: A\npart: F\nword: 1\nfield: X 0001\nsetting: ON 0000 x\nword: 4\n", "line 6"},
       {"model: A\npart: F\nword: 1\nsetting: ON 0000 x\n", "line 4"},           // setting before a field
       {"model: A\nword: 1\n", "line 2"},                                       // word before a part
       {"part: F\n", "line 1"},                                                  // before any model
