@@ -170,9 +170,10 @@ TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
       ASSERT_GT(active.pageSize, 0);
       EXPECT_LE(active.pageSize, part->latches);
       EXPECT_EQ(part->latches % active.pageSize, 0);
+      EXPECT_EQ(buffer.configWords, part->configWords);
       const Chip erased(*part);
-      EXPECT_EQ(buffer.configErased[1], erased.configWord(7));
-      EXPECT_EQ(buffer.configErased[2], erased.configWord(8));
+      for (int word = 1; word <= part->configWords; ++word)
+        EXPECT_EQ(buffer.configErased[static_cast<std::size_t>(word)], erased.configWord(6 + word)) << word;
       // One programming wait follows every write, so it must cover the longest one, and
       // every bulk erase needs its own time before the next command.
       const ChipTimings timings = TimingsFor(*part);
@@ -182,6 +183,8 @@ TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
       EXPECT_TRUE(EraseWaitsAtLeast(active.programInstructions, Milliseconds(timings.bulkErase)));
     }
     EXPECT_NE(active.voltageSequence, kVoltageUnset);
+    EXPECT_EQ(ModelSizeProblem(table.model(number)), "");
+    EXPECT_EQ(active.checksumMasks.status, ChecksumMasks::Status::Valid);
     // Parts with EEPROM need an EEPROM pass in each of these; parts without must not
     // send data-memory commands at all.
     for (const InstructionList* list : {&active.programInstructions, &active.readInstructions,
@@ -216,6 +219,7 @@ TEST(DeviceDatabase, ModelsAndSimulatorPartsAgreeWithTheFactSheet) {
     EXPECT_EQ(ids.mask, (row.lf >> 8) == 0x30 ? kDeviceIdWordMask : kDeviceIdRevisionMask);
     EXPECT_EQ(buffer.flashSize, row.flash);
     EXPECT_EQ(buffer.eepromSize, row.eeprom);
+    EXPECT_EQ(buffer.configWords, row.configWords);
     // Where a source writes more words at a time than the latch count, fewer are written.
     if (row.latchesDisputed) {
       EXPECT_LE(active.pageSize, row.latches);
