@@ -239,6 +239,7 @@ TEST(DeviceDatabase, ModelsAndSimulatorPartsAgreeWithTheFactSheet) {
       const ChipIdentity found = IdentifyChip(table, part->deviceId);
       EXPECT_EQ(found.model, number) << name;
       EXPECT_EQ(found.match, expected) << name;
+      EXPECT_EQ(PartName(active.name, expected), name);
     }
     for (const InstructionList* list : {&active.eraseInstructions, &active.programInstructions,
                                         &active.readInstructions, &active.blankCheckInstructions,
