@@ -76,7 +76,7 @@ class Reader {
     if (!partsF_ && !partsLF_) return "before its part";
     if (key == "word") {
       if (rest != "1" && rest != "2" && rest != "3") return "word other than 1, 2 or 3";
-      word_ = rest.front() - '1';
+      word_ = rest[0] - '1';
       fieldMask_ = 0;
       return {};
     }

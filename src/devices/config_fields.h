@@ -29,8 +29,8 @@ struct ConfigField {
   std::vector<ConfigSetting> settings;
 };
 
-// Item 0 is the word at 8007h, item 1 the word at 8008h, item 2 the word at 8009h (empty
-// on the parts with two configuration words).
+// Item 0 is the word at 8007h, item 1 the word at 8008h, item 2 the word at 8009h
+// (empty for the models with two configuration words).
 using ConfigWordFields = std::array<std::vector<ConfigField>, 3>;
 
 struct ConfigFieldModel {
@@ -60,7 +60,7 @@ ConfigFieldFileResult ParseConfigFieldText(std::string_view text, ConfigFieldTab
 ConfigFieldFileResult LoadConfigFieldFile(const std::string& programFolder, ConfigFieldTable& table);
 
 // The text ParseConfigFieldText reads back as `table`. A model whose F and LF parts
-// agree is written once, under "part: F LF"; a third word only where it has fields.
+// agree is written once, under "part: F LF"; a third word only when it has fields.
 std::string ConfigFieldText(const ConfigFieldTable& table);
 
 // The fields of a model's part; null when the table does not know the model. Until

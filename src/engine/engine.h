@@ -168,6 +168,7 @@ class Engine {
   void closeLoop();
   void ifPage();
   void ifUserIds();
+  void continueSilently();
   void wait(std::int32_t milliseconds);
   void unrecognized();
   void advanceThenNext();

@@ -95,7 +95,8 @@ void Engine::Execute(const Instruction& in) {
     case K::IfUserIds:
       return ifUserIds();
     case K::EndIfUserIds:
-      return advanceThenNext();
+      ++s.programCounter;
+      return continueSilently();
     case K::WriteFlash: return writeArea(in, Area::Flash);
     case K::WriteEeprom: return writeArea(in, Area::Eeprom);
     case K::WriteConfig1: return writeArea(in, Area::Config1);
@@ -188,7 +189,15 @@ void Engine::ifUserIds() {
     s.programCounter = endAt + 1;
   else
     ++s.programCounter;
-  SendNext();
+  continueSilently();
+}
+
+void Engine::continueSilently() {
+  // The block's bounds ask nothing of the programmer: the step goes straight on with the
+  // instruction they lead to, so the wire carries only what the block holds.
+  const InterpreterState& s = state_;
+  if (s.programCounter > s.scriptLength) return SendNext();
+  Execute(decoded_[static_cast<std::size_t>(s.programCounter)]);
 }
 
 void Engine::wait(std::int32_t milliseconds) {

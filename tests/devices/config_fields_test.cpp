@@ -174,6 +174,37 @@ constexpr char kSmallFile[] =
     "setting: OFF 0000 High voltage\n"
     "setting: ON 2000 Low voltage\n";
 
+// A model with a third configuration word (8009h), as the 161x headers describe it.
+TEST(ConfigFieldText, ReadsAThirdWordAndWritesItOnlyWhereThereIsOne) {
+  const std::string threeWords =
+      "model: PIC16(L)F8888\n"
+      "part: F LF\n"
+      "word: 1\n"
+      "field: CP 0080\n"
+      "setting: ON 0000 Program memory code protection is enabled\n"
+      "setting: OFF 0080 Program memory code protection is disabled\n"
+      "word: 2\n"
+      "field: LVP 2000\n"
+      "setting: OFF 0000 High voltage\n"
+      "setting: ON 2000 Low voltage\n"
+      "word: 3\n"
+      "field: WDTE 0060\n"
+      "setting: OFF 0000 WDT disabled\n"
+      "setting: ON 0060 WDT enabled\n";
+  ConfigFieldTable table;
+  ASSERT_EQ(ParseConfigFieldText(threeWords, table).status, ConfigFieldFileStatus::Loaded);
+  const ConfigWordFields* fields = FindConfigFields(table, "PIC16(L)F8888", ChipPart::LF);
+  ASSERT_NE(fields, nullptr);
+  ASSERT_EQ((*fields)[2].size(), 1u);
+  EXPECT_EQ((*fields)[2][0].mask, 0x0060);
+  EXPECT_EQ(DescribeConfigWord((*fields)[2], 0x3F7F), std::vector<std::string>{"WDTE = ON: WDT enabled"});
+  EXPECT_EQ(ConfigFieldText(table), threeWords);
+
+  ConfigFieldTable twoWords;
+  ASSERT_EQ(ParseConfigFieldText(kSmallFile, twoWords).status, ConfigFieldFileStatus::Loaded);
+  EXPECT_EQ(ConfigFieldText(twoWords).find("word: 3"), std::string::npos);
+}
+
 TEST(ConfigFieldText, ReadsPartsWordsFieldsAndSettingsAndWritesThemBack) {
   ConfigFieldTable table;
   ASSERT_EQ(ParseConfigFieldText(kSmallFile, table).status, ConfigFieldFileStatus::Loaded);
@@ -326,35 +357,6 @@ TEST(HeaderOptions, NamesTheHeaderOfEachPart) {
   EXPECT_EQ(configgen::HeaderFileName("PIC16F1827", ChipPart::LF), "p16f1827.inc");
 }
 
-
-TEST(ConfigFieldText, AThirdWordIsReadAndWrittenOnlyWhereItHasFields) {
-  const char text[] =
-      "model: PIC16(L)F9998\n"
-      "part: F LF\n"
-      "word: 1\n"
-      "field: CP 0080\n"
-      "setting: ON 0000 on\n"
-      "setting: OFF 0080 off\n"
-      "word: 2\n"
-      "field: LVP 2000\n"
-      "setting: OFF 0000 off\n"
-      "setting: ON 2000 on\n"
-      "word: 3\n"
-      "field: WDTE 0060\n"
-      "setting: OFF 0000 WDT disabled\n"
-      "setting: ON 0060 WDT enabled\n";
-  ConfigFieldTable table;
-  ASSERT_EQ(ParseConfigFieldText(text, table).status, ConfigFieldFileStatus::Loaded);
-  const ConfigWordFields* lf = FindConfigFields(table, "PIC16(L)F9998", ChipPart::LF);
-  ASSERT_NE(lf, nullptr);
-  ASSERT_EQ((*lf)[2].size(), 1u);
-  EXPECT_EQ((*lf)[2][0].name, "WDTE");
-  EXPECT_EQ((*lf)[2][0].mask, 0x0060);
-  EXPECT_EQ(ConfigFieldText(table), text);
-  table.models[0].parts[0][2].clear();
-  table.models[0].parts[1][2].clear();
-  EXPECT_EQ(ConfigFieldText(table).find("word: 3"), std::string::npos);
-}
 
 // Writes a small header with the given options sections into `folder`.
 void WriteHeader(const std::filesystem::path& folder, const std::string& name, bool config3) {
