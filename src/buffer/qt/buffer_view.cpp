@@ -98,7 +98,8 @@ BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
     configCaptions[k]->setAlignment(Qt::AlignCenter);
     configLabels[k] = wordField("label_conf", k);
   }
-  userIdCaption = makeLabel(window, "lids", QStringLiteral("User IDs:"));
+  userIdCaption = makeLabel(window, "lids", QStringLiteral("User IDs"));
+  userIdCaption->setAlignment(Qt::AlignCenter);
   for (int k = 0; k < kUserIdCount; ++k) {
     userIdLabels[k] = wordField("label_id", k);
     userIdLabels[k]->setToolTip(QStringLiteral("User ID %1h\nClick to edit!").arg(0x8000 + k, 4, 16));

@@ -64,7 +64,7 @@ class BufferView : public QObject {
   QLabel* eepromCaption;         // "EEPROM Memory"
   QLabel* configCaptions[3];  // "Config. Word (8007h)", "(8008h)", "(8009h)"
   QLabel* configLabels[3];    // the configuration word values
-  QLabel* userIdCaption;      // "User IDs:"
+  QLabel* userIdCaption;      // "User IDs"
   QLabel* userIdLabels[kUserIdCount];  // the user ID words at 8000h-8003h
   QLineEdit* cellEditor;
 
