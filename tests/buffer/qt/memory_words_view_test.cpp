@@ -59,6 +59,17 @@ TEST_F(MemoryWordsView, ChecksumFollowsEveryChangeOfTheBufferAndThePartFound) {
   form.ClearBuffer();
   EXPECT_EQ(view.userIdLabels[3]->text(), "3FFF");
   EXPECT_TRUE(userIdsErased(state.buffer));
+
+  // The blank F part, code protected, with the user IDs 6, 7, 1, 2.
+  form.showPartFound(false);
+  QTest::mouseClick(view.configLabels[0], Qt::LeftButton);
+  type("3F7F", Qt::Key_Return);
+  const char* protectedIds[] = {"6", "7", "1", "2"};
+  for (int k = 0; k < 4; ++k) {
+    QTest::mouseClick(view.userIdLabels[k], Qt::LeftButton);
+    type(protectedIds[k], Qt::Key_Return);
+  }
+  EXPECT_EQ(sizes(), "FLASH: 4096,  EEPROM: 256,  Checksum: DDA4h");
 }
 
 TEST_F(MemoryWordsView, AUserIdTakes3FFFAndRefusesMore) {
