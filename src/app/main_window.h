@@ -108,6 +108,8 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void showConfigBits();
   // The active model's configuration fields for the part in the socket; null when unknown.
   const ConfigWordFields* configFields() const;
+  // The part a newly chosen model stands for until a device ID check tells.
+  ChipPart defaultChipPart() const;
   void showPinout();
   void showAbout();
   // Puts the latest status text on the status line now.

@@ -14,7 +14,7 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {"program", Command::Program, true}, {"verify", Command::Verify, true}, {"read", Command::Read, true},
     {"erase", Command::Erase, false},    {"blank", Command::Blank, false},  {"detect", Command::Detect, false},
-    {"models", Command::Models, false},
+    {"models", Command::Models, false},  {"checksum", Command::Checksum, true},
 };
 
 const CommandName* findCommand(const std::string& word) {
@@ -117,6 +117,8 @@ Commands:
   blank          Blank Check
   detect         print the chip's device ID, revision and model
   models         list the models of the device database, one a line
+  checksum FILE  print the checksum of the image in FILE as Microchip's tools compute it
+                 for the model's part ("1A2Bh"); an F or LF name chooses that part
 
 Options:
   -m, --model NAME   model as named in the database; case-insensitive; "PIC16F1827"
@@ -130,7 +132,8 @@ Options:
       --version      the version
 
 Model, port and baud rate default to the window's stored settings; halvren-cli
-never changes them.
+never changes them. program, verify and read also print the image's checksum on
+standard error, for the part the device ID check found.
 
 Exit codes:
   0    success

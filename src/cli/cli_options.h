@@ -5,11 +5,11 @@
 
 namespace halvren::cli {
 
-enum class Command { None, Program, Verify, Read, Erase, Blank, Detect, Models };
+enum class Command { None, Program, Verify, Read, Erase, Blank, Detect, Models, Checksum };
 
 struct CliOptions {
   Command command = Command::None;
-  std::string file;   // program, verify, read
+  std::string file;   // program, verify, read, checksum
   std::string model;  // empty: the window's stored model
   std::string port;   // empty: the window's stored port
   std::string baud;   // empty: the window's stored baud rate

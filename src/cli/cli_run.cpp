@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 
+#include "buffer/checksum.h"
 #include "buffer/hex_reader.h"
 #include "buffer/hex_writer.h"
 #include "buffer/memory_buffer.h"
@@ -118,6 +119,9 @@ class Session {
   int loadImage();
   int openPort();
   int runOperation(void (Engine::*start)(), const std::string& title);
+  // The buffer's checksum for the part chosen or found, "6712h".
+  std::string checksum() const { return checksumText(imageChecksum(buffer_, model_.checksumMasks.forPart(part_))); }
+  void reportChecksum() { info("Checksum: " + checksum()); }
   int interrupted();
 
   const CliOptions& options_;
@@ -133,6 +137,7 @@ class Session {
   QtClock clock_;
   Engine engine_;
   SignalWatch signals_;
+  IdMatch part_ = IdMatch::F;  // the part the typed name chose, then the one the device ID check found
   std::string portName_;  // the port as the messages name it: "COM5 = /dev/ttyUSB0 (FT232R USB UART, FTDI, A50285BI)"
 };
 
@@ -162,6 +167,7 @@ int Session::chooseModel() {
     return fail(kExitBadInput, chosen.name + ": " + OneLine(problem));
   ActivateModel(devices_, model_, buffer_);
   resetBuffer(buffer_);
+  part_ = options_.model.empty() ? DefaultPart(model_.deviceIds) : TypedPart(chosen, options_.model);
   return kExitSuccess;
 }
 
@@ -204,6 +210,7 @@ int Session::openPort() {
   port_.attach(engine_);
   // The device ID check names another chip in the socket from the whole database.
   engine_.setDeviceTable(&devices_);
+  engine_.setPartFoundListener([this](IdMatch found) { part_ = found; });
   engine_.ResetToIdle();
   return kExitSuccess;
 }
@@ -269,17 +276,26 @@ int Session::run() {
     return kExitSuccess;
   }
   if (const int code = chooseModel()) return code;
-  if (options_.command == Command::Program || options_.command == Command::Verify) {
+  if (options_.command == Command::Program || options_.command == Command::Verify ||
+      options_.command == Command::Checksum) {
     if (const int code = loadImage()) return code;
+  }
+  if (options_.command == Command::Checksum) {
+    out_ << checksum() << '\n' << std::flush;
+    return kExitSuccess;
   }
   if (const int code = openPort()) return code;
   switch (options_.command) {
     case Command::Program:
       if (const int code = runOperation(&Engine::StartProgramAll, "Program All")) return code;
-      if (options_.noVerify) return kExitSuccess;
-      return runOperation(&Engine::StartVerify, "Verify");
+      if (!options_.noVerify)
+        if (const int code = runOperation(&Engine::StartVerify, "Verify")) return code;
+      reportChecksum();
+      return kExitSuccess;
     case Command::Verify:
-      return runOperation(&Engine::StartVerify, "Verify");
+      if (const int code = runOperation(&Engine::StartVerify, "Verify")) return code;
+      reportChecksum();
+      return kExitSuccess;
     case Command::Erase:
       return runOperation(&Engine::StartEraseAll, "Erase All");
     case Command::Blank:
@@ -299,9 +315,11 @@ int Session::run() {
       const FileWriteResult written = writeHexFile(options_.file, buffer_);
       if (!written.ok) return fail(kExitBadInput, "The file " + options_.file + " could not be saved: " + written.reason + ".");
       info("HEX file saved.");
+      reportChecksum();
       return kExitSuccess;
     }
     case Command::Models:
+    case Command::Checksum:
     case Command::None:
       break;
   }

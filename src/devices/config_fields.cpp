@@ -75,8 +75,8 @@ class Reader {
     }
     if (!partsF_ && !partsLF_) return "before its part";
     if (key == "word") {
-      if (rest != "1" && rest != "2") return "word other than 1 or 2";
-      word_ = rest == "1" ? 0 : 1;
+      if (rest != "1" && rest != "2" && rest != "3") return "word other than 1, 2 or 3";
+      word_ = rest[0] - '1';
       fieldMask_ = 0;
       return {};
     }
@@ -120,7 +120,7 @@ class Reader {
 };
 
 bool sameFields(const ConfigWordFields& a, const ConfigWordFields& b) {
-  for (std::size_t w = 0; w < 2; ++w) {
+  for (std::size_t w = 0; w < a.size(); ++w) {
     if (a[w].size() != b[w].size()) return false;
     for (std::size_t i = 0; i < a[w].size(); ++i) {
       const ConfigField& x = a[w][i];
@@ -137,7 +137,8 @@ bool sameFields(const ConfigWordFields& a, const ConfigWordFields& b) {
 }
 
 void writeWords(std::ostringstream& out, const ConfigWordFields& words) {
-  for (std::size_t w = 0; w < 2; ++w) {
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    if (w == 2 && words[w].empty()) break;
     out << "word: " << w + 1 << '\n';
     for (const ConfigField& field : words[w]) {
       out << "field: " << field.name << ' ' << hex4(field.mask) << '\n';

@@ -19,8 +19,12 @@ bool changesChip(InstructionKind kind) {
     case K::WriteEeprom:
     case K::WriteConfig1:
     case K::WriteConfig2:
+    case K::WriteConfig3:
+    case K::WriteUserId:
     case K::SetFlashLoop:
     case K::SetEepromLoop:
+    case K::SetUserIdLoop:
+    case K::IfUserIds:
       return true;
     default:
       return false;
@@ -78,6 +82,7 @@ void Engine::checkDeviceId() {
                            "' are not two or three hexadecimal words of up to 3FFFh");
     if (const IdMatch match = MatchDeviceId(own, word); match != IdMatch::None) {
       host_.setStatus(FoundPartText(model_.name, own, match, word));
+      chipPart_ = match;
       if (partFound_) partFound_(match);
       return advanceThenNext();
     }

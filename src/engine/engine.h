@@ -137,7 +137,7 @@ class Engine {
  private:
   enum class Operation { Program, Read, Erase, Blank, Verify, Detect };
   enum class Pending { None, Timeout, LinkFailure };
-  enum class Area { Flash, Eeprom, Config1, Config2 };
+  enum class Area { Flash, Eeprom, UserId, Config1, Config2, Config3 };
 
   // operations.cpp
   void StartOperation(Operation op);
@@ -167,6 +167,8 @@ class Engine {
   void openLoop(std::int32_t last);
   void closeLoop();
   void ifPage();
+  void ifUserIds();
+  void continueSilently();
   void wait(std::int32_t milliseconds);
   void unrecognized();
   void advanceThenNext();
@@ -179,6 +181,7 @@ class Engine {
   void check(Area area, bool blank);
   void showProgress(Area area);
   bool cellInRange(Area area);
+  std::int32_t implementedBits(Area area) const;
   bool wordToSend(Area area, std::int32_t& word);
   std::int32_t& cell(Area area);
 
@@ -218,6 +221,8 @@ class Engine {
   std::vector<Instruction> decoded_;        // decoded script, same numbering as state_.script
   std::vector<std::int32_t> nextLoop_;      // index of the first later "loop", 0 when none
   std::vector<std::int32_t> nextEndIfPage_; // index of the first later "endifpage", 0 when none
+  std::vector<std::int32_t> nextEndIfUserIds_;  // the same for "endifuserids"
+  IdMatch chipPart_ = IdMatch::F;           // the part the device ID check found, whose masks apply
   std::int32_t loopEntryAddress_ = 0;       // addressCounter when the loop opener last ran
   Operation operation_ = Operation::Program;
   Operation script_ = Operation::Program;  // whose algorithm the loaded script is

@@ -46,15 +46,20 @@ void Engine::LoadScript(const InstructionList& list) {
   decoded_.assign(n, Instruction{});
   nextLoop_.assign(n, 0);
   nextEndIfPage_.assign(n, 0);
-  // The first "loop" / "endifpage" after each position, found once instead of at every exit.
+  nextEndIfUserIds_.assign(n, 0);
+  // The first "loop" / "endifpage" / "endifuserids" after each position, found once
+  // instead of at every exit.
   std::int32_t laterLoop = 0;
   std::int32_t laterEndIfPage = 0;
+  std::int32_t laterEndIfUserIds = 0;
   for (std::size_t i = n - 1; i >= 1; --i) {
     decoded_[i] = RecognizeInstruction(s.script[i]);
     nextLoop_[i] = laterLoop;
     nextEndIfPage_[i] = laterEndIfPage;
+    nextEndIfUserIds_[i] = laterEndIfUserIds;
     if (s.script[i] == "loop") laterLoop = static_cast<std::int32_t>(i);
     if (s.script[i] == "endifpage") laterEndIfPage = static_cast<std::int32_t>(i);
+    if (s.script[i] == "endifuserids") laterEndIfUserIds = static_cast<std::int32_t>(i);
   }
 }
 
@@ -142,6 +147,7 @@ void Engine::prepareRun(const InstructionList& list, Operation script) {
   s.flashLast = buffer_.flashSize - 1;
   s.eepromLast = buffer_.eepromSize - 1;
   s.loopStart = 0;  // a "loop" before any opener must not return into an earlier run's script
+  chipPart_ = DefaultPart(model_.deviceIds);  // until this run's device ID check finds the part
 }
 
 void Engine::startVerifyHalf() {

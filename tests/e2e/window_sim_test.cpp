@@ -219,7 +219,8 @@ TEST_F(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
   // The model was selected before the message box told the user so.
   EXPECT_EQ(shown, "PIC16(L)F1827");
   EXPECT_EQ(label("label_ime"), "PIC16(L)F1827");
-  EXPECT_EQ(label("label_info"), "FLASH: 4096,  EEPROM: 256");
+  // The blank image's checksum for the part found: the LF part's CONFIG2 mask is 3703h.
+  EXPECT_EQ(label("label_info"), "FLASH: 4096,  EEPROM: 256,  Checksum: 6702h");
   EXPECT_EQ(label("label_status"), "Detected PIC16LF1827, revision 5: PIC16(L)F1827 selected.");
   EXPECT_EQ(settings.texts["Microcontroller Model"], std::to_string(expected));
   EXPECT_EQ(app.state.model.index, expected);

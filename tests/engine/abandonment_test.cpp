@@ -214,7 +214,7 @@ TEST_F(EngineTest, MalformedScriptsAreAbandonedWithAMessage) {
        {101, 104, 2, 105, 255, 63, 103}},
       {"begin,setflashloop,s06,loop,end", &Engine::StartEraseAll,
        "Instruction 4 of the Erase All algorithm, 'loop',",
-       " closes a loop whose body moves no FLASH or EEPROM address, so the loop would never end.",
+       " closes a loop whose body moves no FLASH, EEPROM or user ID address, so the loop would never end.",
        {101, 100, 104, 6, 103}},
       {"begin,szz,end", &Engine::StartVerify,
        "Instruction 2 of the Verify algorithm, 'szz',", " has a command code that is not two hexadecimal digits.",
