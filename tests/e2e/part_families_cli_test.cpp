@@ -23,27 +23,24 @@ namespace halvren::e2e {
 namespace {
 
 struct FamilyCase {
-  const char* model;      // as halvren-cli's -m takes it
-  const char* part;       // the simulator's chip
-  const char* processor;  // gpasm's processor: the part, or one of the same memory map that gputils knows
+  const char* model;  // as halvren-cli's -m takes it
+  const char* part;   // the simulator's chip
 };
 
 // F and LF parts mixed; LF-only parts; a three-word part; a 30xxh part with EEPROM. A run
 // reads all program memory three times, so each family is tried on its smallest part,
 // but for 178x on 16LF1789, whose ID is the whole word at 8006h.
 const FamilyCase kFamilies[] = {
-    {"PIC16(L)F1512", "PIC16F1512", "16f1512"},
-    {"PIC16(L)F1789", "PIC16LF1789", "16lf1789"},
-    {"PIC16LF1902", "PIC16LF1902", "16lf1902"},
-    {"PIC12LF1552", "PIC12LF1552", "12lf1552"},
-    {"PIC16LF1554", "PIC16LF1554", "16lf1554"},
-    // gputils has no 1566/1567, 16F157x, 176x or 177x: a part with the same sizes and
-    // configuration words stands in for the assembler.
-    {"PIC16LF1566", "PIC16LF1566", "16lf1509"},
-    {"PIC16(L)F1574", "PIC16F1574", "16f1508"},
-    {"PIC12(L)F1612", "PIC12LF1612", "12lf1612"},
-    {"PIC16(L)F1764", "PIC16LF1764", "16lf1508"},
-    {"PIC16(L)F1773", "PIC16F1773", "16f1508"},
+    {"PIC16(L)F1512", "PIC16F1512"},
+    {"PIC16(L)F1789", "PIC16LF1789"},
+    {"PIC16LF1902", "PIC16LF1902"},
+    {"PIC12LF1552", "PIC12LF1552"},
+    {"PIC16LF1554", "PIC16LF1554"},
+    {"PIC16LF1566", "PIC16LF1566"},
+    {"PIC16(L)F1574", "PIC16F1574"},
+    {"PIC12(L)F1612", "PIC12LF1612"},
+    {"PIC16(L)F1764", "PIC16LF1764"},
+    {"PIC16(L)F1773", "PIC16F1773"},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<FamilyCase>& info) { return info.param.part; }
@@ -68,7 +65,7 @@ class PartFamilies : public ::testing::TestWithParam<FamilyCase> {
   // one, a stretch of EEPROM, assembled by gpasm.
   std::string assemble() const {
     std::ostringstream source;
-    source << "        processor " << GetParam().processor << "\n        radix hex\n        org 0\n";
+    source << "        processor " << AssemblerProcessor(part_->name) << "\n        radix hex\n        org 0\n";
     unsigned value = static_cast<unsigned>(part_->flashWords) + static_cast<unsigned>(part_->latches);
     for (int i = 0; i < part_->latches * 2 + 3; ++i) {
       value = (value * 1103515245u + 12345u) & 0x7FFFFFFFu;
