@@ -181,14 +181,14 @@ class Bench {
 
   // Program All, then Verify; false (with a message) when either did not succeed. Their
   // transcripts go to the two given, when given.
-  bool programAndVerify(RunResult& program, RunResult& verify, Transcript* programSent = nullptr,
+  bool programAndVerify(ButtonRun& program, ButtonRun& verify, Transcript* programSent = nullptr,
                         Transcript* verifySent = nullptr) {
-    program = app_.run("Command1", "Chip programmed. ", programSent);
+    program = app_.run("Command1", programSent);
     if (!program.ok) {
       std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
       return false;
     }
-    verify = app_.run("Command5", "Chip verified. ", verifySent);
+    verify = app_.run("Command5", verifySent);
     if (!verify.ok) {
       std::cerr << "halvren-bench: Verify ended with: " << verify.status << "\n";
       return false;
@@ -218,7 +218,7 @@ struct Round {
   ExchangeTimeFigures exchange, replayExchange;  // Program All's
   double cliSeconds = 0;     // halvren-cli program, launch to exit (HEX file included)
 
-  void add(const RunResult& r, double baud) {
+  void add(const ButtonRun& r, double baud) {
     if (steps == 0) exchange = r.exchange;
     floorSeconds += r.wire.wireFloorSeconds(baud);
     seconds += r.seconds;
@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
 
     std::vector<Round> emulated, unemulated;
     for (int r = 0; r < o.runs && exitCode == 0; ++r) {
-      RunResult program, verify;
+      ButtonRun program, verify;
       std::cerr << "round " << r + 1 << ": " << o.baud << " baud emulated...\n";
       if (r > 0 && !bench.useSimulator(o.baud, true)) { exitCode = 1; break; }
       Transcript programSent, verifySent;
@@ -393,7 +393,7 @@ int main(int argc, char** argv) {
         FillImage(buffer, o.sweepWords, 0);
         app.application().form.updatedisplay();
         Transcript sent;
-        const RunResult program = app.run("Command1", "Chip programmed. ", &sent);
+        const ButtonRun program = app.run("Command1", &sent);
         if (!program.ok) {
           std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
           exitCode = 1;

@@ -7,6 +7,7 @@
 namespace halvren {
 
 void Engine::Step() {
+  const Entry entry(*this);
   if (state_.vppTestOn || !running_) return;
   stepping_ = true;
   link_.setReceiveNotification(false);
@@ -171,11 +172,10 @@ void Engine::wait(std::int32_t milliseconds) {
 }
 
 void Engine::unrecognized() {
-  const std::string& text = state_.script[static_cast<std::size_t>(state_.programCounter)];
-  stopRun();
-  outcome_ = RunOutcome::ScriptError;
+  const std::string text = state_.script[static_cast<std::size_t>(state_.programCounter)];
+  // Nothing the window does while the message is up starts anything: the program ends.
   ended_ = true;
-  host_.ShowMessage("Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end.", kMessageError);
+  endRun({RunOutcome::ScriptError, "", "Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end."});
   host_.endApplication();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_result.h"
+
 namespace halvren {
 
 struct InterpreterState {
@@ -19,13 +21,14 @@ struct InterpreterState {
   std::int32_t wordAccumulator = 0;
   std::int32_t receivedByte = 0;    // the byte whose arrival triggered the current step
   std::int32_t tempWord = 0;        // word read by the latest "temp=s"
-  std::string operationName;        // "program", "erase", "read", "blank", "verify"; empty when idle
+  Operation operation = Operation::None;  // the run under way; None when idle
   bool vppTestOn = false;           // the Test Vpp switch is on
   std::int32_t mismatchCount = 0;
   std::string mismatchReport;
-  // Chip operations: the clock reading at the start, replaced by the elapsed seconds
-  // on completion (double, so that a clock far from zero keeps its hundredths).
+  // The clock reading when the operation started, and the seconds the last completed one
+  // took (double, so that a clock far from zero keeps its hundredths).
   double startTime = 0.0;
+  double elapsedSeconds = 0.0;
   std::string elapsedText;          // FormatElapsed of the last completed operation
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A UiHost that records what the core shows, for tests without a window.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,15 @@ class FakeUiHost : public UiHost {
     return answer;
   }
   void disable() override { locked = true; ++lockCount; }
-  void enable() override { locked = false; ++unlockCount; }
+  void enable() override {
+    locked = false;
+    ++unlockCount;
+    // What the user does while the window is serviced as it unlocks.
+    // A copy runs: the hook may replace itself.
+    if (!onEnable) return;
+    const std::function<void()> hook = onEnable;
+    hook();
+  }
   void updatedisplay() override { ++redraws; }
   void setLoadedFileLabel(const std::string& text) override { loadedFileLabel = text; }
   std::string chooseFileToOpen(const std::string& title, const std::string& filter,
@@ -66,6 +75,7 @@ class FakeUiHost : public UiHost {
   bool locked = false;
   int lockCount = 0, unlockCount = 0, redraws = 0, yields = 0;
   bool ended = false;
+  std::function<void()> onEnable;
 };
 
 }  // namespace halvren::test
