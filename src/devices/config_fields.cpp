@@ -226,17 +226,16 @@ std::vector<std::string> DescribeConfigWord(const std::vector<ConfigField>& fiel
   return lines;
 }
 
-CodeProtection CodeProtectionOf(const ConfigWordFields& fields, std::int32_t word1, std::int32_t word2) {
-  CodeProtection protection;
-  for (std::size_t w = 0; w < 2; ++w) {
-    for (const ConfigField& field : fields[w]) {
-      const bool program = field.name == "CP";
-      if (!program && field.name != "CPD") continue;
-      const ConfigSetting* setting = SelectedSetting(field, w == 0 ? word1 : word2);
-      if (setting && setting->name == "ON") (program ? protection.program : protection.data) = true;
-    }
-  }
-  return protection;
+CodeProtection CodeProtectionOf(std::int32_t config1, bool hasEeprom) {
+  constexpr std::int32_t kCpBit = 1 << 7;
+  constexpr std::int32_t kCpdBit = 1 << 8;
+  return {(config1 & kCpBit) == 0, hasEeprom && (config1 & kCpdBit) == 0};
+}
+
+std::string ConfigFieldFileWarning(const ConfigFieldFileResult& result) {
+  if (result.status != ConfigFieldFileStatus::Damaged) return {};
+  return std::string(kConfigFieldFileName) + " is damaged (" + result.detail +
+         "); the configuration words are shown in hex only.";
 }
 
 }  // namespace halvren
