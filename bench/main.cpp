@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -90,8 +91,9 @@ double TimeCommandLine(const std::vector<std::string>& arguments) {
 
 void RemoveTree(const std::string& root) {
   if (root.rfind("/tmp/halvren-bench-", 0) != 0) return;
-  const std::string command = "rm -rf '" + root + "'";
-  if (std::system(command.c_str()) != 0) std::cerr << "halvren-bench: could not remove " << root << "\n";
+  std::error_code error;
+  std::filesystem::remove_all(root, error);
+  if (error) std::cerr << "halvren-bench: could not remove " << root << ": " << error.message() << "\n";
 }
 
 // The largest model: most FLASH words plus EEPROM bytes, the first of equals.
@@ -318,7 +320,11 @@ int main(int argc, char** argv) {
     resetBuffer(image);
     FillImage(image, image.flashSize, image.eepromSize);
     const std::string hexPath = root + "/full.hex";
-    writeHexFile(hexPath, image);
+    if (const FileWriteResult written = writeHexFile(hexPath, image); !written.ok) {
+      std::cerr << "halvren-bench: could not write " << hexPath << ": " << written.reason << "\n";
+      RemoveTree(root);
+      return 1;
+    }
     std::ifstream hexFile(hexPath, std::ios::binary | std::ios::ate);
     const auto hexBytes = static_cast<long long>(hexFile.tellg());
 

@@ -278,7 +278,7 @@ void MainWindow::serviceEvents() {
   QCoreApplication::processEvents();
 }
 
-int MainWindow::ShowMessage(const std::string& text, int kind) {
+MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageKind kind) {
   if (statusTimer_.isActive()) showStatus();
   return ShowMessageBox(state_.ui, text, kind, this);
 }

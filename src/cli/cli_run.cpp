@@ -19,7 +19,7 @@
 #include "devices/device_table.h"
 #include "devices/model_lookup.h"
 #include "devices/model_restore.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "engine/engine.h"
 #include "engine/qt/port_info_qt.h"
 #include "engine/qt/port_probe.h"

@@ -12,14 +12,14 @@ void Engine::Step() {
   stepping_ = true;
   link_.setReceiveNotification(false);
   InterpreterState& s = state_;
-  // Phases 2 and 3 take the first two bytes of a word's answer; only a whole answer
+  // The low and high byte phases take the first two bytes of a word's answer; only a whole answer
   // leaves the line free for the power-off request.
-  if (stop_ != Stop::None && s.phase != 2 && s.phase != 3) {
+  if (stop_ != Stop::None && s.phase != Phase::AwaitLowByte && s.phase != Phase::AwaitHighByte) {
     stopOnRequest();
   } else if (s.programCounter == s.scriptLength + 1) {
     Complete();
   } else {
-    if (s.programCounter == 1) s.phase = 0;
+    if (s.programCounter == 1) s.phase = Phase::SendCommand;
     if (s.programCounter < 1 || s.programCounter > s.scriptLength)
       abandonScript("is not an instruction of the script");
     else

@@ -8,6 +8,9 @@
 
 namespace halvren {
 
+// Where a transfer instruction stands between its requests and the answers to them.
+enum class Phase : std::uint8_t { SendCommand, CommandSent, AwaitLowByte, AwaitHighByte };
+
 struct InterpreterState {
   std::vector<std::string> script{std::string()};  // items 1..scriptLength; item 0 unused
   std::int32_t scriptLength = 0;
@@ -17,7 +20,7 @@ struct InterpreterState {
   std::int32_t addressCounter = 0;  // FLASH word / EEPROM byte index of the next transfer
   std::int32_t flashLast = 0;       // last FLASH index a loop processes; -1 = none
   std::int32_t eepromLast = 0;      // last EEPROM index a loop processes; -1 = none
-  std::int32_t phase = 0;           // 0 command not sent, 1 command sent, 2 low byte awaited, 3 high byte awaited
+  Phase phase = Phase::SendCommand;
   std::int32_t wordAccumulator = 0;
   std::int32_t receivedByte = 0;    // the byte whose arrival triggered the current step
   std::int32_t tempWord = 0;        // word read by the latest "temp=s"

@@ -155,7 +155,7 @@ void Engine::startVerifyHalf() {
   prepareRun(model_.verifyInstructions, Operation::Verify);
   ResetMismatchReport();
   state_.programCounter = 1;
-  state_.phase = 0;
+  state_.phase = Phase::SendCommand;
   host_.setStatus("Begin verify.");
   host_.yieldToEventLoop();
   Execute(decoded_[1]);

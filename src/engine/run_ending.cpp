@@ -26,7 +26,7 @@ void Engine::leaveRunningState() {
   stop_ = Stop::None;
   refusal_ = Ending{};
   state_.operation = Operation::None;
-  state_.phase = 0;
+  state_.phase = Phase::SendCommand;
   state_.wordAccumulator = 0;
   if (listener_) listener_->runEnded();
 }

@@ -11,14 +11,12 @@
 #include "devices/device_table.h"
 #include "header_options.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 
 namespace halvren {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using test::FileText;
 
 const ConfigFieldTable& shippedTable() {
   static const ConfigFieldTable table = [] {
@@ -44,17 +42,17 @@ TEST(ConfigFieldData, MatchesTheInstalledGputilsHeaders) {
     GTEST_SKIP() << "gputils is not installed (no " << HALVREN_GPUTILS_HEADERS
                  << "): the data file cannot be compared with its source; scripts/deps.sh installs it";
   }
-  const DeviceTable devices = ParseDeviceText(readFile(test::sourcePath("data/halvrendevices.txt")));
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ConfigFieldTable generated;
   std::string error;
   ASSERT_TRUE(configgen::GenerateConfigFields(devices, HALVREN_GPUTILS_HEADERS, generated, error)) << error;
-  EXPECT_EQ(configgen::GeneratedFileText(generated), readFile(test::sourcePath("data/halvrenconfig.txt")))
+  EXPECT_EQ(configgen::GeneratedFileText(generated), FileText(test::sourcePath("data/halvrenconfig.txt")))
       << "regenerate with: build/tools/configgen/halvren-configgen data/halvrendevices.txt "
       << HALVREN_GPUTILS_HEADERS << " data/halvrenconfig.txt";
 }
 
 TEST(ConfigFieldData, EveryShippedModelHasBothWordsForBothParts) {
-  const DeviceTable devices = ParseDeviceText(readFile(test::sourcePath("data/halvrendevices.txt")));
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ASSERT_GT(devices.count(), 0);
   for (const DeviceModel& model : devices.models) {
     for (const ChipPart part : {ChipPart::F, ChipPart::LF}) {

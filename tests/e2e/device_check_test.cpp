@@ -15,17 +15,13 @@
 #include "engine_rig.h"
 #include "support/fake_settings_store.h"
 #include "support/sim_process.h"
+#include "support/test_files.h"
 #include "test_images.h"
 
 namespace halvren::e2e {
 namespace {
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test::FileText;
 
 struct Operation {
   void (Engine::*start)();
@@ -115,7 +111,7 @@ TEST_P(DeviceCheck, AnotherChipAbortsEveryOperationAndKeepsItsContents) {
     EXPECT_FALSE(rig.host.locked);
   }
   ASSERT_EQ(sim.stop(), 0);
-  EXPECT_EQ(FileBytes(dump), FileBytes(preload));
+  EXPECT_EQ(FileText(dump), FileText(preload));
 }
 
 TEST_P(DeviceCheck, AnEmptySocketAbortsWithItsOwnMessage) {

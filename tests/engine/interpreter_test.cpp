@@ -243,7 +243,7 @@ TEST_F(EngineTest, ResetToIdleClearsTheRunAndTheSwitch) {
   engine.ToggleVppTest();
   engine.ResetToIdle();
   EXPECT_FALSE(engine.state().vppTestOn);
-  EXPECT_EQ(engine.state().phase, 0);
+  EXPECT_EQ(engine.state().phase, Phase::SendCommand);
   EXPECT_EQ(engine.state().operation, Operation::None);
   EXPECT_FALSE(engine.running());
 }

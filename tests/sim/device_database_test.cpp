@@ -17,18 +17,12 @@
 #include "devices/device_table.h"
 #include "part_table.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 
 namespace halvren::sim {
 namespace {
 
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-DeviceTable ShippedTable() { return ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt"))); }
+DeviceTable ShippedTable() { return ParseDeviceText(test::FileText(test::sourcePath("data/halvrendevices.txt"))); }
 
 // The reading of 8006h every algorithm starts with: Load Configuration, six Increment
 // Address, Read Data From Program Memory, the check.
@@ -45,7 +39,7 @@ std::map<std::string, std::pair<int, int>> FactSheetIds() {
   std::map<std::string, std::pair<int, int>> ids;
   const std::regex row(R"(^\| PIC1[26]L?F(\d{4,5}) )");
   const std::regex pair(R"(\|\s*\**([0-9A-F]{4})\**\s*/\s*\**([0-9A-F]{4})\**[^|]*)");
-  std::istringstream lines(FileText(test::sourcePath("../shared/pic16f1-facts.md")));
+  std::istringstream lines(test::FileText(test::sourcePath("../shared/pic16f1-facts.md")));
   std::string line;
   while (std::getline(lines, line)) {
     std::smatch part;

@@ -13,15 +13,15 @@ class FakeUiHost : public UiHost {
  public:
   struct Message {
     std::string text;
-    int kind;
+    MessageKind kind;
   };
 
   void setStatus(const std::string& text) override { statusHistory.push_back(text); status = text; }
   void yieldToEventLoop() override { ++yields; }
-  int ShowMessage(const std::string& text, int kind) override {
+  MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override {
     messages.push_back({text, kind});
     if (messageAnswers.empty()) return kind == kMessageQuestion ? kAnswerYes : kAnswerOk;
-    const int answer = messageAnswers.front();
+    const MessageAnswer answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;
   }
@@ -66,7 +66,7 @@ class FakeUiHost : public UiHost {
   std::string status;
   std::vector<std::string> statusHistory;
   std::vector<Message> messages;
-  std::deque<int> messageAnswers;        // answers ShowMessage gives, in order
+  std::deque<MessageAnswer> messageAnswers;        // answers ShowMessage gives, in order
   std::vector<Prompt> prompts;
   std::deque<std::string> textAnswers;   // answers AskText gives, in order; empty = Cancel
   std::vector<Dialog> dialogs;
