@@ -43,7 +43,7 @@ class EngineListener {
   virtual ~EngineListener() = default;
   // A step of a run ended with the receive notification on: an answer is awaited.
   virtual void awaitingAnswer() = 0;
-  // The run is over (completed, abandoned or ended by a fatal script error).
+  // The run is over (completed, abandoned, ended by a fatal script error), or a start was refused.
   virtual void runEnded() = 0;
 };
 

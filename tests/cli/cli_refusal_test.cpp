@@ -11,6 +11,7 @@
 #include "cli/cli_run.h"
 #include "engine/engine.h"
 #include "platform/wire_protocol.h"
+#include "support/test_files.h"
 
 namespace halvren::cli {
 namespace {
@@ -52,19 +53,12 @@ class ScriptedProgrammer : public ProgrammerConnection, public ByteLink {
   std::vector<std::uint8_t> owed_;
 };
 
-constexpr char kModel[] =
-    "model: PIC16F1827\n"
-    "flash: 4096\n"
-    "eeprom: 256\n"
-    "configerased: 3FFF 3FFF\n"
-    "voltageseq: vppvdd\n"
-    "progtime: 5\n"
-    "pagesize: 32\n"
-    "erasealg: 1\n"
-    "programalg: 1\n"
-    "readalg: 1\n"
-    "blankcheckalg: 1\n"
-    "verifyalg: 1\n";
+// PIC16F1827 with "begin,end" for every algorithm but the verify algorithm given.
+std::string DeviceFileWithVerify(const std::string& verifyScript) {
+  DeviceModel model = test::SmallModel("PIC16F1827", "4096", "256");
+  model.verifyScript = verifyScript;
+  return test::DeviceFileText(model);
+}
 
 TEST(CommandLineRefusal, ARefusedRunEndsTheCommandWithItsMessageAndExitCode) {
   const struct {
@@ -74,16 +68,10 @@ TEST(CommandLineRefusal, ARefusedRunEndsTheCommandWithItsMessageAndExitCode) {
     int exitCode;
     const char* said;  // on standard error
   } cases[] = {
-      {"verify script with a long wait, after Program All",
-       std::string("erasealgdef 1: begin,end\nprogramalgdef 1: begin,end\nreadalgdef 1: begin,end\n"
-                   "blankcheckalgdef 1: begin,end\nverifyalgdef 1: begin,w2000,end\n") +
-           kModel,
+      {"verify script with a long wait, after Program All", DeviceFileWithVerify("begin,w2000,end"),
        {"-q", "-m", "pic16f1827", "-p", "/dev/scripted", "program", "@image"}, kExitBadInput,
        "asks for a wait of 2000 ms"},
-      {"detect without a detect algorithm",
-       std::string("erasealgdef 1: begin,end\nprogramalgdef 1: begin,end\nreadalgdef 1: begin,end\n"
-                   "blankcheckalgdef 1: begin,end\nverifyalgdef 1: begin,end\n") +
-           kModel,
+      {"detect without a detect algorithm", DeviceFileWithVerify("begin,end"),
        {"-m", "pic16f1827", "-p", "/dev/scripted", "detect"}, kExitBadInput, "no detect algorithm"},
   };
   for (const auto& c : cases) {
@@ -110,10 +98,7 @@ TEST(CommandLineRefusal, DetectWithoutADetectAlgorithmNamesTheDeviceFileAndSends
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const std::string dir = folder.path().toStdString() + "/";
-  std::ofstream(dir + "halvrendevices.txt") << "erasealgdef 1: begin,end\nprogramalgdef 1: begin,end\n"
-                                               "readalgdef 1: begin,end\nblankcheckalgdef 1: begin,end\n"
-                                               "verifyalgdef 1: begin,end\n"
-                                            << kModel;
+  std::ofstream(dir + "halvrendevices.txt") << DeviceFileWithVerify("begin,end");
   ScriptedProgrammer programmer;
   std::ostringstream out, errors;
   EXPECT_EQ(RunCommandLine({"-p", "/dev/scripted", "detect"}, out, errors, false, dir, programmer), kExitBadInput);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Whole files for the tests: read as they are, and small device models to build tables of.
+// Whole files for the tests: read as they are, and small device models and device files.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,6 +30,16 @@ inline DeviceModel SmallModel(const std::string& name, const std::string& flash,
   m.pageSizeText = "16";
   m.eraseScript = m.programScript = m.readScript = m.blankCheckScript = m.verifyScript = "begin,end";
   return m;
+}
+
+// A device file holding `m` alone, each of its algorithms defined in slot 1.
+inline std::string DeviceFileText(const DeviceModel& m) {
+  return "erasealgdef 1: " + m.eraseScript + "\nprogramalgdef 1: " + m.programScript +
+         "\nreadalgdef 1: " + m.readScript + "\nblankcheckalgdef 1: " + m.blankCheckScript +
+         "\nverifyalgdef 1: " + m.verifyScript + "\nmodel: " + m.name + "\nflash: " + m.flashText +
+         "\neeprom: " + m.eepromText + "\nconfigerased: " + m.configErasedText + "\nvoltageseq: " +
+         m.voltageSeqText + "\nprogtime: " + m.progTimeText + "\npagesize: " + m.pageSizeText +
+         "\nerasealg: 1\nprogramalg: 1\nreadalg: 1\nblankcheckalg: 1\nverifyalg: 1\n";
 }
 
 }  // namespace halvren::test
