@@ -290,7 +290,7 @@ void MainWindow::serviceEvents() {
   QCoreApplication::processEvents();
 }
 
-int MainWindow::ShowMessage(const std::string& text, int kind) {
+MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageKind kind) {
   if (statusTimer_.isActive()) showStatus();
   return ShowMessageBox(state_.ui, text, kind, this);
 }
@@ -433,11 +433,8 @@ const ConfigWordFields* MainWindow::configFields() const {
 
 void MainWindow::programAllCommand() {
   // Asked every time: a protected chip cannot be read back or verified afterwards.
-  const ConfigWordFields* fields = configFields();
-  if (fields) {
-    const CodeProtection protection = CodeProtectionOf(*fields, state_.buffer.config[1], state_.buffer.config[2]);
-    if (protection.any() && !ConfirmCodeProtection(protection, state_.ui.theme.palette, this)) return;
-  }
+  const CodeProtection protection = CodeProtectionOf(state_.buffer.config[1], state_.buffer.eepromSize > 0);
+  if (protection.any() && !ConfirmCodeProtection(protection, state_.ui.theme.palette, this)) return;
   emit programAllRequested();
 }
 

@@ -115,7 +115,7 @@ void ConsoleHost::yieldToEventLoop() {
   if (pacer_.serviceDue()) QCoreApplication::processEvents();
 }
 
-int ConsoleHost::ShowMessage(const std::string& text, int kind) {
+MessageAnswer ConsoleHost::ShowMessage(const std::string& text, MessageKind kind) {
   if (holding_) {
     held_.push_back(text);
     return kAnswerOk;

@@ -1,7 +1,7 @@
 #include "devices/active_model.h"
 
 #include "buffer/hex_text.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
 #include <array>

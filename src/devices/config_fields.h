@@ -78,13 +78,18 @@ std::int32_t ApplySetting(std::int32_t word, const ConfigField& field, const Con
 // for the word's current bits ("FOSC = 0005h: no such setting" when none matches).
 std::vector<std::string> DescribeConfigWord(const std::vector<ConfigField>& fields, std::int32_t word);
 
-// Which code protection the words switch on: program memory (a field "CP") or data
-// memory (a field "CPD") whose chosen setting is "ON".
+// Which code protection the configuration words switch on: program memory, data memory.
 struct CodeProtection {
   bool program = false;
   bool data = false;
   bool any() const { return program || data; }
 };
-CodeProtection CodeProtectionOf(const ConfigWordFields& fields, std::int32_t word1, std::int32_t word2);
+// From CONFIG1 alone, whatever the field file says: CP is bit 7 and CPD bit 8 on every
+// model, 0 meaning on; CPD counts only on a model with EEPROM.
+CodeProtection CodeProtectionOf(std::int32_t config1, bool hasEeprom);
+
+// What to tell the user about the field file once at start-up: why a damaged file is
+// not used; empty when it loaded or is missing (the words are then shown in hex only).
+std::string ConfigFieldFileWarning(const ConfigFieldFileResult& result);
 
 }  // namespace halvren

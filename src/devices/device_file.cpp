@@ -2,7 +2,7 @@
 
 #include "buffer/file_contents.h"
 #include "devices/device_table.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
 namespace halvren {

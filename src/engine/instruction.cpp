@@ -3,7 +3,7 @@
 #include <string>
 
 #include "buffer/hex_text.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
 namespace halvren {

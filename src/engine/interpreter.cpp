@@ -7,18 +7,19 @@
 namespace halvren {
 
 void Engine::Step() {
+  const Entry entry(*this);
   if (state_.vppTestOn || !running_) return;
   stepping_ = true;
   link_.setReceiveNotification(false);
   InterpreterState& s = state_;
-  // Phases 2 and 3 take the first two bytes of a word's answer; only a whole answer
+  // The low and high byte phases take the first two bytes of a word's answer; only a whole answer
   // leaves the line free for the power-off request.
-  if (stop_ != Stop::None && s.phase != 2 && s.phase != 3) {
+  if (stop_ != Stop::None && s.phase != Phase::AwaitLowByte && s.phase != Phase::AwaitHighByte) {
     stopOnRequest();
   } else if (s.programCounter == s.scriptLength + 1) {
     Complete();
   } else {
-    if (s.programCounter == 1) s.phase = 0;
+    if (s.programCounter == 1) s.phase = Phase::SendCommand;
     if (s.programCounter < 1 || s.programCounter > s.scriptLength)
       abandonScript("is not an instruction of the script");
     else
@@ -207,11 +208,10 @@ void Engine::wait(std::int32_t milliseconds) {
 }
 
 void Engine::unrecognized() {
-  const std::string& text = state_.script[static_cast<std::size_t>(state_.programCounter)];
-  stopRun();
-  outcome_ = RunOutcome::ScriptError;
+  const std::string text = state_.script[static_cast<std::size_t>(state_.programCounter)];
+  // Nothing the window does while the message is up starts anything: the program ends.
   ended_ = true;
-  host_.ShowMessage("Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end.", kMessageError);
+  endRun({RunOutcome::ScriptError, "", "Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end."});
   host_.endApplication();
 }
 

@@ -97,17 +97,17 @@ void Engine::showProgress(Area area) {
 void Engine::writeArea(const Instruction& in, Area area) {
   InterpreterState& s = state_;
   std::int32_t word = 0;
-  if (s.phase == 0) {
+  if (s.phase == Phase::SendCommand) {
     // Everything the instruction will send is checked before its first byte leaves.
     if (in.code < 0) return abandonScript(kBadCode);
     if (!wordToSend(area, word)) return;
     showProgress(area);
     SendCommand(static_cast<std::uint8_t>(in.code));
-    s.phase = 1;
-  } else if (s.phase == 1) {
-    if (!wordToSend(area, word)) return;  // the grid may have been edited since phase 0
+    s.phase = Phase::CommandSent;
+  } else if (s.phase == Phase::CommandSent) {
+    if (!wordToSend(area, word)) return;  // the grid may have been edited since the command went out
     SendWord(static_cast<std::uint16_t>(word));
-    s.phase = 0;
+    s.phase = Phase::SendCommand;
     if (isIndexed(static_cast<int>(area))) ++s.addressCounter;
     ++s.programCounter;
   }
@@ -115,14 +115,14 @@ void Engine::writeArea(const Instruction& in, Area area) {
 
 void Engine::writeLiteral(const Instruction& in) {
   InterpreterState& s = state_;
-  if (s.phase == 0) {
+  if (s.phase == Phase::SendCommand) {
     if (in.code < 0) return abandonScript(kBadCode);
     if (in.literal < 0) return abandonScript("has a data word that is not four hexadecimal digits");
     SendCommand(static_cast<std::uint8_t>(in.code));
-    s.phase = 1;
-  } else if (s.phase == 1) {
+    s.phase = Phase::CommandSent;
+  } else if (s.phase == Phase::CommandSent) {
     SendWord(static_cast<std::uint16_t>(in.literal));
-    s.phase = 0;
+    s.phase = Phase::SendCommand;
     ++s.programCounter;
   }
 }
@@ -136,23 +136,23 @@ void Engine::commandOnly(const Instruction& in) {
 void Engine::readArea(const Instruction& in, Area area, bool toTemp) {
   InterpreterState& s = state_;
   switch (s.phase) {
-    case 0:
+    case Phase::SendCommand:
       if (in.code < 0) return abandonScript(kBadCode);
       if (!toTemp && !cellInRange(area)) return;
       if (!toTemp) showProgress(area);
       SendCommand(static_cast<std::uint8_t>(in.code));
-      s.phase = 1;
+      s.phase = Phase::CommandSent;
       return;
-    case 1:
+    case Phase::CommandSent:
       s.wordAccumulator = 0;
       RequestWord();
-      s.phase = 2;
+      s.phase = Phase::AwaitLowByte;
       return;
-    case 2:
+    case Phase::AwaitLowByte:
       s.wordAccumulator += s.receivedByte;
-      s.phase = 3;
+      s.phase = Phase::AwaitHighByte;
       return;
-    default:
+    case Phase::AwaitHighByte:
       s.wordAccumulator += s.receivedByte * 256;
       if (toTemp) {
         s.tempWord = s.wordAccumulator;
@@ -162,7 +162,7 @@ void Engine::readArea(const Instruction& in, Area area, bool toTemp) {
         // bits, EEPROM cells 8. Bits a garbled answer adds would make a buffer no HEX file can hold.
         cell(area) = s.wordAccumulator & (area == Area::Eeprom ? kErasedEepromByte : kErasedFlashWord);
       }
-      s.phase = 0;
+      s.phase = Phase::SendCommand;
       s.wordAccumulator = 0;
       if (!toTemp && isIndexed(static_cast<int>(area))) ++s.addressCounter;
       ++s.programCounter;

@@ -14,14 +14,12 @@
 #include "devices/device_table.h"
 #include "header_options.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 
 namespace halvren {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using test::FileText;
 
 const ConfigFieldTable& shippedTable() {
   static const ConfigFieldTable table = [] {
@@ -47,11 +45,11 @@ TEST(ConfigFieldData, MatchesTheInstalledGputilsHeaders) {
     GTEST_SKIP() << "gputils is not installed (no " << HALVREN_GPUTILS_HEADERS
                  << "): the data file cannot be compared with its source; scripts/deps.sh installs it";
   }
-  const DeviceTable devices = ParseDeviceText(readFile(test::sourcePath("data/halvrendevices.txt")));
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ConfigFieldTable generated;
   std::string error;
   ASSERT_TRUE(configgen::GenerateConfigFields(devices, HALVREN_GPUTILS_HEADERS, generated, error)) << error;
-  EXPECT_EQ(configgen::GeneratedFileText(generated), readFile(test::sourcePath("data/halvrenconfig.txt")))
+  EXPECT_EQ(configgen::GeneratedFileText(generated), FileText(test::sourcePath("data/halvrenconfig.txt")))
       << "regenerate with: build/tools/configgen/halvren-configgen data/halvrendevices.txt "
       << HALVREN_GPUTILS_HEADERS << " data/halvrenconfig.txt";
 }
@@ -65,7 +63,7 @@ bool WithoutGputilsHeader(const std::string& model) {
 }
 
 TEST(ConfigFieldData, EveryShippedModelHasItsWordsForBothPartsWhereGputilsHasHeaders) {
-  const DeviceTable devices = ParseDeviceText(readFile(test::sourcePath("data/halvrendevices.txt")));
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ASSERT_GT(devices.count(), 0);
   for (const DeviceModel& model : devices.models) {
     for (const ChipPart part : {ChipPart::F, ChipPart::LF}) {
@@ -281,27 +279,28 @@ TEST(ConfigWordEditing, ApplyingASettingKeepsEveryOtherBit) {
   EXPECT_EQ(lines[1], "CP = ON: Program memory code protection is enabled");
 }
 
-TEST(ConfigWordEditing, CodeProtectionIsFoundInEitherWord) {
-  ConfigFieldTable table;
-  ASSERT_EQ(ParseConfigFieldText(kSmallFile, table).status, ConfigFieldFileStatus::Loaded);
-  const ConfigWordFields& f = *FindConfigFields(table, "PIC16(L)F9999");
-  const ConfigWordFields& lf = *FindConfigFields(table, "PIC16(L)F9999", ChipPart::LF);
+TEST(ConfigWordEditing, CodeProtectionComesFromConfig1Bits7And8) {
   struct Case {
-    const ConfigWordFields& fields;
-    std::int32_t word1, word2;
-    bool program, data;
+    std::int32_t config1;
+    bool hasEeprom, program, data;
   };
   const Case cases[] = {
-      {f, 0x3FFF, 0x3FFF, false, false}, {f, 0x3F7F, 0x3FFF, true, false}, {f, 0x3FFF, 0x3EFF, false, true},
-      {f, 0x3F7F, 0x3EFF, true, true},
-      {lf, 0x0000, 0x0000, false, false},  // the LF fields here name no CP or CPD
+      {0x3FFF, true, false, false}, {0x3F7F, true, true, false}, {0x3EFF, true, false, true},
+      {0x3E7F, true, true, true},   {0x3EFF, false, false, false},  // no EEPROM, nothing to protect
+      {0x0000, false, true, false},
   };
   for (const Case& c : cases) {
-    const CodeProtection protection = CodeProtectionOf(c.fields, c.word1, c.word2);
-    EXPECT_EQ(protection.program, c.program) << std::hex << c.word1 << " " << c.word2;
-    EXPECT_EQ(protection.data, c.data) << std::hex << c.word1 << " " << c.word2;
-    EXPECT_EQ(protection.any(), c.program || c.data);
+    const CodeProtection protection = CodeProtectionOf(c.config1, c.hasEeprom);
+    EXPECT_EQ(protection.program, c.program) << std::hex << c.config1 << " " << c.hasEeprom;
+    EXPECT_EQ(protection.data, c.data) << std::hex << c.config1 << " " << c.hasEeprom;
   }
+}
+
+TEST(ConfigFieldFile, OnlyADamagedFileIsWorthAWarning) {
+  EXPECT_EQ(ConfigFieldFileWarning({ConfigFieldFileStatus::Loaded, ""}), "");
+  EXPECT_EQ(ConfigFieldFileWarning({ConfigFieldFileStatus::Missing, "/opt/halvren/halvrenconfig.txt"}), "");
+  EXPECT_EQ(ConfigFieldFileWarning({ConfigFieldFileStatus::Damaged, "line 3: field: CP 80"}),
+            "halvrenconfig.txt is damaged (line 3: field: CP 80); the configuration words are shown in hex only.");
 }
 
 TEST(HeaderOptions, GroupsSettingsIntoFieldsByBlankLines) {

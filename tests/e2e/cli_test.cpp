@@ -23,6 +23,7 @@
 #include "part_table.h"
 #include "support/fake_settings_store.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 #include "test_images.h"
 
 extern char** environ;
@@ -133,12 +134,7 @@ class Child {
   int err_ = -1;
 };
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::FileText;
 
 // halvren-sim with its trace on standard error, kept in a file for the test to read.
 class TracedSim {

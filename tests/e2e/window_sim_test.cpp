@@ -237,3 +237,55 @@ TEST_F(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
 
 }  // namespace
 }  // namespace halvren
+
+namespace halvren {
+namespace {
+
+// Clicks another operation's button the moment the buttons come back on, which is while
+// the run that just ended still services the window from inside its last step.
+class ClickWhenUnlocked : public QObject {
+ public:
+  ClickWhenUnlocked(QPushButton* watched, QPushButton* toClick) : watched_(watched), toClick_(toClick) {
+    watched->installEventFilter(this);
+  }
+  bool clicked = false;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (!clicked && object == watched_ && event->type() == QEvent::EnabledChange && watched_->isEnabled()) {
+      clicked = true;
+      QTest::mouseClick(toClick_, Qt::LeftButton);
+    }
+    return false;
+  }
+
+ private:
+  QPushButton* watched_;
+  QPushButton* toClick_;
+};
+
+TEST_F(WindowAgainstSimulator, AClickAsTheWindowUnlocksStartsItsOperationAfterTheRun) {
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", "PIC12F1501"}));
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  Application& app = startApplication();
+  ASSERT_EQ(status(), "Serial port COM16 ready...");
+  auto* erase = app.form.findChild<QPushButton*>(QStringLiteral("Command3"));
+  auto* blank = app.form.findChild<QPushButton*>(QStringLiteral("Command4"));
+  auto* verify = app.form.findChild<QPushButton*>(QStringLiteral("Command5"));  // the last to come on
+  std::vector<std::string> texts;
+  QObject::connect(&app.form, &MainWindow::blankCheckRequested, [&] { texts.push_back(status().toStdString()); });
+  ClickWhenUnlocked clicker(verify, blank);
+
+  QTest::mouseClick(erase, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 60000)) << status().toStdString();
+  ASSERT_TRUE(clicker.clicked);
+  // The click came before Erase All had put its result on the line; Blank Check ran after it.
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FALSE(QString::fromStdString(texts[0]).startsWith("Chip erased")) << texts[0];
+  EXPECT_EQ(app.engine->result().operation, Operation::Blank);
+  EXPECT_EQ(app.engine->outcome(), RunOutcome::Completed);
+  EXPECT_TRUE(status().startsWith("Chip is blank. ")) << status().toStdString();
+}
+
+}  // namespace
+}  // namespace halvren

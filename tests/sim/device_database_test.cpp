@@ -19,18 +19,12 @@
 #include "devices/device_table.h"
 #include "part_table.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 
 namespace halvren::sim {
 namespace {
 
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-DeviceTable ShippedTable() { return ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt"))); }
+DeviceTable ShippedTable() { return ParseDeviceText(test::FileText(test::sourcePath("data/halvrendevices.txt"))); }
 
 // The reading of 8006h every algorithm starts with: Load Configuration, six Increment
 // Address, Read Data From Program Memory, the check.
@@ -84,7 +78,7 @@ std::map<std::string, FactRow> FactSheetRows() {
   const std::regex ids(R"((—|[0-9A-F]{4})\s*/\s*([0-9A-F]{4}))");
   const std::regex count(R"((\d+))");
   const std::regex latchPair(R"((\d+)\s*/\s*(\d+))");
-  std::istringstream lines(FileText(HALVREN_FACTS_SHEET));
+  std::istringstream lines(test::FileText(HALVREN_FACTS_SHEET));
   std::string line;
   std::vector<std::string> header;
   bool skipped = false;

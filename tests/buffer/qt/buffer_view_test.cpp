@@ -301,7 +301,7 @@ TEST_F(BufferViewTest, ConfigurationWordTakes3FFFAndRefuses7FFF) {
 
 class PartialRowTest : public WindowTest {
  protected:
-  PartialRowTest() : WindowTest({test::TestModel("odd", "100", "5")}) {}
+  PartialRowTest() : WindowTest({test::SmallModel("odd", "100", "5")}) {}
 };
 
 TEST_F(PartialRowTest, EveryCellOfAnOddSizedMemoryIsReachable) {

@@ -20,12 +20,12 @@
 namespace halvren {
 namespace {
 
-using test::TestModel;
+using test::SmallModel;
 using test::whenModalOpens;
 
 class ConfigBitsTest : public test::WindowTest {
  protected:
-  ConfigBitsTest() : WindowTest({TestModel("PIC16(L)F1827", "4096", "256"), TestModel("PIC16(L)F1503", "2048", "0")}) {
+  ConfigBitsTest() : WindowTest({SmallModel("PIC16(L)F1827", "4096", "256"), SmallModel("PIC16(L)F1503", "2048", "0")}) {
     const ConfigFieldFileResult loaded = LoadConfigFieldFile(test::sourcePath("data/"), state.configFields);
     EXPECT_EQ(loaded.status, ConfigFieldFileStatus::Loaded) << loaded.detail;
   }
