@@ -13,7 +13,7 @@ namespace {
 
 
 DeviceModel threeWordModel() {
-  DeviceModel m = test::TestModel("PIC16(L)F1613", "2048", "0");
+  DeviceModel m = test::SmallModel("PIC16(L)F1613", "2048", "0");
   m.configWordsText = "3";
   m.configErasedText = "3FFF 3FFF 3FFF";
   m.checksumMaskText = "0EE3 3F83 3F7F / 0EE3 2F83 3F7F";
@@ -22,7 +22,7 @@ DeviceModel threeWordModel() {
 }
 
 DeviceModel pic16f1827() {
-  DeviceModel m = test::TestModel("PIC16(L)F1827", "4096", "256");
+  DeviceModel m = test::SmallModel("PIC16(L)F1827", "4096", "256");
   m.checksumMaskText = "3FFF 3713 / 3FFF 3703";
   m.deviceIdText = "27A0 28A0";
   return m;

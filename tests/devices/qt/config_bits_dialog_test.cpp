@@ -136,7 +136,7 @@ TEST_F(ConfigBitsTest, BitsNoFieldCoversKeepTheirValue) {
 class ThreeWordConfigBitsTest : public ConfigBitsTest {
  protected:
   ThreeWordConfigBitsTest() {
-    DeviceModel m = TestModel("PIC16(L)F1613", "2048", "0");
+    DeviceModel m = SmallModel("PIC16(L)F1613", "2048", "0");
     m.configWordsText = "3";
     m.configErasedText = "3FFF 3FFF 3FFF";
     state.devices.models = {m};
