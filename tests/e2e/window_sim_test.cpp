@@ -235,6 +235,46 @@ TEST_F(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
   EXPECT_EQ(app.state.chipPart, ChipPart::LF);
 }
 
+TEST_F(WindowAgainstSimulator, DetectSelectsAThreeWordModelAndTheWindowShowsItsThirdWord) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // The chip holds 2C5Ah at 8009h (byte address 10012h), the rest erased.
+  const QString image = folder.filePath(QStringLiteral("config3.hex"));
+  QFile file(image);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(":020000040001F9\r\n:020012005A2C66\r\n:00000001FF\r\n");
+  file.close();
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", "PIC16LF1613", "--preload", image.toStdString()}));
+  const int expected = modelNumber("PIC16(L)F1613");
+  ASSERT_GT(expected, 1);
+  settings.texts["Microcontroller Model"] = "1";
+  Application& app = startApplication();
+  ASSERT_EQ(app.state.buffer.configWords, 2);
+  const BufferView& view = app.form.view();
+  EXPECT_FALSE(view.configLabels[2]->isVisible());
+  EXPECT_FALSE(view.configCaptions[2]->isVisible());
+
+  test::whenModalOpens([](QDialog* box) {
+    EXPECT_EQ(box->objectName(), "Form08");
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  });
+  app.form.findChild<QAction*>(QStringLiteral("menudetect"))->trigger();
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << status().toStdString();
+  EXPECT_EQ(label("label_ime")->text(), "PIC16(L)F1613");
+  EXPECT_EQ(app.state.model.index, expected);
+  EXPECT_EQ(status(), "Detected PIC16LF1613: PIC16(L)F1613 selected.");
+  // The third word stands in the window with its caption, erased until the chip is read.
+  ASSERT_TRUE(view.configLabels[2]->isVisible());
+  EXPECT_TRUE(view.configCaptions[2]->isVisible());
+  EXPECT_EQ(view.configCaptions[2]->text(), "Config. Word (8009h)");
+  EXPECT_EQ(view.configLabels[2]->text(), "3FFF");
+
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << status().toStdString();
+  EXPECT_EQ(app.state.buffer.config[3], 0x2C5A) << status().toStdString();
+  EXPECT_EQ(view.configLabels[2]->text(), "2C5A");
+}
+
 }  // namespace
 }  // namespace halvren
 
