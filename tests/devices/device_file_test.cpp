@@ -5,6 +5,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ struct ParseCase {
   int models;
   std::vector<FieldExpected> fields;
 };
+
+// gtest names the case by it instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 class DeviceFileParse : public ::testing::TestWithParam<ParseCase> {};
 
