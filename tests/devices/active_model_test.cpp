@@ -52,6 +52,12 @@ DeviceModel modelWith(const std::string& name, const std::string& configErased, 
   return m;
 }
 
+// What the user is told about a model whose figure `why` (one line) makes it unusable.
+std::string UnusableModel(const std::string& name, const std::string& why) {
+  return "The model '" + name + "' of halvrendevices.txt cannot be used as it is written.\r\n" + why +
+         "\r\nCorrect its entry in the device file and start the program again.";
+}
+
 // `m` alone in a device table, made the active model; the buffer takes its sizes.
 struct Activated {
   bool ok = false;
@@ -166,9 +172,8 @@ TEST(ActivateModel, ProgrammingTimeOutsideOneToThirtyMsIsRefused) {
   DeviceModel slow = modelWith("Slow", "3FFF 3FFF", "vddvpp");
   slow.progTimeText = "20000";
   EXPECT_EQ(ModelSizeProblem(slow),
-            "The model 'Slow' of halvrendevices.txt cannot be used as it is written.\r\n"
-            "Its programming time 20000 ms lies outside 1 to 30 ms: its algorithms cannot wait for it.\r\n"
-            "Correct its entry in the device file and start the program again.");
+            UnusableModel("Slow",
+                          "Its programming time 20000 ms lies outside 1 to 30 ms: its algorithms cannot wait for it."));
 }
 
 TEST(ActivateModel, NumberOutsideTheTableChangesNothing) {
@@ -232,9 +237,8 @@ TEST(ActivateModel, SizesBeyondTheHexLayoutAreNotUsedAndExplained) {
   DeviceModel huge = modelWith("Huge", "3FFF 3FFF", "vppvdd");
   huge.flashText = "2000000000";
   EXPECT_EQ(ModelSizeProblem(huge),
-            "The model 'Huge' of halvrendevices.txt cannot be used as it is written.\r\n"
-            "Its FLASH size 2000000000 lies outside 1 to 32768 words: its FLASH memory cannot be used.\r\n"
-            "Correct its entry in the device file and start the program again.");
+            UnusableModel("Huge",
+                          "Its FLASH size 2000000000 lies outside 1 to 32768 words: its FLASH memory cannot be used."));
 }
 
 }  // namespace

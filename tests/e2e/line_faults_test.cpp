@@ -44,28 +44,6 @@ bool Claimed(const test::FakeUiHost& host, const char* text) {
   return false;
 }
 
-// The engine on a simulated chip for `model`, the simulator started with `simOptions`
-// (its part and the line's faults).
-class LineRig {
- public:
-  LineRig(const char* model, const std::vector<std::string>& simOptions)
-      : number(ModelNumber(ShippedDeviceTable(), model)), sim(simOptions), rig(ShippedDeviceTable(), number) {}
-
-  // Opens the engine's port on the simulator. Without the device ID check, for lines
-  // that would garble the ID and stop the run before the data it is about.
-  ::testing::AssertionResult open(bool checkDeviceId = true) {
-    if (number <= 0) return ::testing::AssertionFailure() << "no such model in the device file";
-    if (!sim.ok()) return ::testing::AssertionFailure() << "the simulator did not start";
-    if (!checkDeviceId) rig.model.deviceIds = DeviceIds{};
-    if (!rig.open(sim.devicePath())) return ::testing::AssertionFailure() << "the port did not open";
-    return ::testing::AssertionSuccess();
-  }
-
-  const int number;  // of the model in the shipped device file
-  test::SimProcess sim;
-  EngineRig rig;
-};
-
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -84,7 +62,7 @@ class LostByte : public ::testing::TestWithParam<LostByteCase> {};
 
 TEST_P(LostByte, RunEndsByTheReplyTimeoutUnlockedAndClaimsNothing) {
   const LostByteCase& c = GetParam();
-  LineRig line(kModel, {"--part", kPart, c.option, c.every});
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kModel), {"--part", kPart, c.option, c.every});
   ASSERT_TRUE(line.open());
   EngineRig& rig = line.rig;
   if (!c.verify) FillWithQuietData(rig.buffer);
@@ -127,7 +105,7 @@ void FillWithRequestLookalikes(MemoryBuffer& buffer) {
 }
 
 TEST(SerialLine, RequestLookalikeDataIsProgrammedAndVerifiedOnAGoodLine) {
-  LineRig line(kSmallModel, {"--part", kSmallPart});
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kSmallModel), {"--part", kSmallPart});
   ASSERT_TRUE(line.open());
   EngineRig& rig = line.rig;
   FillWithRequestLookalikes(rig.buffer);
@@ -153,7 +131,8 @@ TEST_P(FaultyLineWithVerify, SuccessIsClaimedOnlyForAChipThatHoldsTheImage) {
   const FaultCase& c = GetParam();
   QTemporaryDir folder;
   const std::string dumpPath = folder.filePath(QStringLiteral("dump.hex")).toStdString();
-  LineRig line(kSmallModel, {"--part", kSmallPart, c.option, c.every, "--dump", dumpPath});
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kSmallModel),
+                      {"--part", kSmallPart, c.option, c.every, "--dump", dumpPath});
   ASSERT_TRUE(line.open());
   EngineRig& rig = line.rig;
   FillWithRequestLookalikes(rig.buffer);
@@ -202,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
   // Every answer byte arrives with a wrong value: counts still match, data does not.
-  LineRig line(kModel, {"--part", kPart, "--garble-answer-byte", "1"});
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kModel), {"--part", kPart, "--garble-answer-byte", "1"});
   // Garbled, the device ID would stop both runs before the data; unchecked, the verify
   // has to find the garbage itself.
   ASSERT_TRUE(line.open(false));
@@ -223,7 +202,7 @@ TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
 
 TEST(SerialLine, GarbledReadAllGivesABufferThatSavesAndReadsBack) {
   // Garbled high bytes carry bits no 14-bit word has (CE82h).
-  LineRig line(kSmallModel, {"--part", kSmallPart, "--garble-answer-byte", "2"});
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kSmallModel), {"--part", kSmallPart, "--garble-answer-byte", "2"});
   ASSERT_TRUE(line.open(false));
   EngineRig& rig = line.rig;
   ASSERT_TRUE(rig.run(&Engine::StartReadAll, 120000));
@@ -244,7 +223,7 @@ TEST(SerialLine, GarbledReadAllGivesABufferThatSavesAndReadsBack) {
 }
 
 TEST(SerialLine, VanishingDeviceEndsTheRunAndLeavesTheProcessIdle) {
-  LineRig line(kModel, {"--part", kPart});
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kModel), {"--part", kPart});
   ASSERT_TRUE(line.open());
   EngineRig& rig = line.rig;
   FillWithQuietData(rig.buffer);

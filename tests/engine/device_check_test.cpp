@@ -167,7 +167,8 @@ TEST_F(DeviceCheckTest, AnyOtherWordEndsTheRunBeforeTheErase) {
     EXPECT_EQ(wire, (Bytes{101, 104, 0, 105, 0xFF, 0x3F, 104, 4, 106, 103}));
     EXPECT_FALSE(engine.running());
     expectEndedWith(std::string(c.status) + " Program All aborted.",
-                    std::string(c.finding) + "\r\nProgram All aborted; the programmer voltages were switched off.", kMessageError);
+                    std::string(c.finding) + "\r\nProgram All aborted; the programmer voltages were switched off.",
+                    kMessageError);
   }
   EXPECT_TRUE(chosen.empty());
 }

@@ -45,6 +45,14 @@ class ChipDriver {
     cmd(kResetAddress);
   }
 
+  // Row Erase of the row holding `address`, its wait, and back to address 0.
+  void rowErase(int address, double seconds) {
+    gotoAddress(address);
+    cmd(kRowEraseProgram);
+    wait(seconds);
+    cmd(kResetAddress);
+  }
+
   double tick() { return t += 0.00002; }
   double t = 0;
   Chip chip;
@@ -301,10 +309,7 @@ TEST(ChipProtection, CodeProtectionReadsZeroAndOnlyBulkEraseClearsIt) {
   d.load(kLoadDataProgram, 0x0000);
   d.cmd(kBeginInternallyTimed);
   d.wait(0.003);
-  d.gotoAddress(40);
-  d.cmd(kRowEraseProgram);
-  d.wait(0.003);
-  d.cmd(kResetAddress);
+  d.rowErase(40, 0.003);
   EXPECT_EQ(d.chip.flashWord(3), 0x0ABC);
   EXPECT_EQ(d.chip.flashWord(40), 0x0DEF);
   d.load(kLoadConfiguration, 0);
@@ -375,10 +380,7 @@ TEST(ChipEeprom, PartsWithoutEepromIgnoreTheDataCommands) {
 TEST(ChipRows, RowEraseClearsItsRowOnly) {
   ChipDriver d("PIC16F1827");  // 8 latches but 32-word erase rows
   for (int a = 0; a < 64; ++a) d.chip.setFlashWord(a, 0);
-  d.gotoAddress(37);
-  d.cmd(kRowEraseProgram);
-  d.wait(0.003);
-  d.cmd(kResetAddress);
+  d.rowErase(37, 0.003);
   EXPECT_EQ(d.chip.flashWord(31), 0);
   EXPECT_EQ(d.chip.flashWord(32), 0x3FFF);
   EXPECT_EQ(d.chip.flashWord(63), 0x3FFF);
