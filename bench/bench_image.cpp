@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "buffer/hex_writer.h"
+#include "devices/active_model.h"
+
 namespace halvren::bench {
 
 void FillImage(MemoryBuffer& buffer, std::int32_t flashWords, std::int32_t eepromBytes) {
@@ -26,6 +29,16 @@ void FillImage(MemoryBuffer& buffer, std::int32_t flashWords, std::int32_t eepro
   }
   buffer.config[1] = buffer.configErased[1];
   buffer.config[2] = buffer.configErased[2];
+}
+
+FileWriteResult WriteFullImageFile(const DeviceTable& devices, int modelNumber, const std::string& path,
+                                   MemoryBuffer& image) {
+  ActiveModel model;
+  model.index = modelNumber;
+  ActivateModel(devices, model, image);
+  resetBuffer(image);
+  FillImage(image, image.flashSize, image.eepromSize);
+  return writeHexFile(path, image);
 }
 
 }  // namespace halvren::bench

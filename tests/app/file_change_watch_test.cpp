@@ -38,6 +38,11 @@ class FileChangeWatchTest : public ::testing::Test {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
   }
+  // Runs the event loop for three settling times; true when nothing was reported.
+  bool nothingReported() {
+    spin(FileChangeWatch::kSettleMs * 3);
+    return reports.isEmpty();
+  }
   // Runs the event loop until `count` reports have come, at most `timeoutMs`.
   bool waitForReports(int count, int timeoutMs) {
     QElapsedTimer clock;
@@ -98,12 +103,10 @@ TEST_F(FileChangeWatchTest, OtherFilesInTheFolderAndAVanishedFileAreNoChange) {
   watch.setEnabled(true);
   write(folder.filePath(QStringLiteral("image.lst")), "listing");
   write(folder.filePath(QStringLiteral("image.cod")), "symbols");
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
 
   ASSERT_TRUE(QFile::remove(file));
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
   // Back again, it is a change.
   write(file, "back");
   EXPECT_TRUE(waitForReports(1, 3000));
@@ -113,25 +116,21 @@ TEST_F(FileChangeWatchTest, NothingIsReportedWhileOffOrWithoutAFile) {
   watch.setFile(file);
   EXPECT_EQ(watch.watchedFile(), "");
   write(file, "changed while off");
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
 
   // Switched on, the file as it is now is the one taken up.
   watch.setEnabled(true);
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
 
   watch.setFile(QString());
   EXPECT_EQ(watch.watchedFile(), "");
   write(file, "changed without a file loaded");
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
 
   watch.setFile(file);
   watch.setEnabled(false);
   write(file, "changed after switching off");
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
 }
 
 TEST_F(FileChangeWatchTest, LoadingAnotherFileMovesTheWatch) {
@@ -144,8 +143,7 @@ TEST_F(FileChangeWatchTest, LoadingAnotherFileMovesTheWatch) {
   watch.setFile(second);
   EXPECT_EQ(watch.watchedFile(), second);
   write(file, "the old file changes");
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
   write(second, "the new one changes");
   ASSERT_TRUE(waitForReports(1, 3000));
   EXPECT_EQ(reports.front(), second);
@@ -156,8 +154,7 @@ TEST_F(FileChangeWatchTest, AFileOpenedAgainByHandIsNoChange) {
   watch.setEnabled(true);
   write(file, "changed, then opened by the user");
   watch.setFile(file);
-  spin(FileChangeWatch::kSettleMs * 3);
-  EXPECT_TRUE(reports.isEmpty());
+  EXPECT_TRUE(nothingReported());
   write(file, "changed again");
   EXPECT_TRUE(waitForReports(1, 3000));
 }

@@ -109,12 +109,18 @@ TEST(DeviceFileFailure, UnreadableFileIsReportedInADialogAndOnStandardError) {
   EXPECT_NE(errors.str().find("No such file or directory"), std::string::npos);
 }
 
+// A load of the device file in /opt/halvren that ended with `status`.
+DeviceFileResult ResultOf(DeviceFileStatus status) {
+  DeviceFileResult result;
+  result.path = "/opt/halvren/halvrendevices.txt";
+  result.status = status;
+  return result;
+}
+
 TEST(DeviceFileFailure, NoModelsIsReportedAndEndsWithExitCodeOne) {
   MessageBoxWatcher watcher;
   std::ostringstream errors;
-  DeviceFileResult result;
-  result.path = "/opt/halvren/halvrendevices.txt";
-  result.status = DeviceFileStatus::NoModels;
+  const DeviceFileResult result = ResultOf(DeviceFileStatus::NoModels);
   EXPECT_EQ(ReportDeviceFileFailure(result, errors), 1);
   ASSERT_EQ(watcher.texts.size(), 1);
   EXPECT_EQ(watcher.icons[0], QMessageBox::Critical);
@@ -125,9 +131,7 @@ TEST(DeviceFileFailure, NoModelsIsReportedAndEndsWithExitCodeOne) {
 TEST(DeviceFileFailure, ALoadedFileGoesOnWithoutAWord) {
   MessageBoxWatcher watcher;
   std::ostringstream errors;
-  DeviceFileResult result;
-  result.path = "/opt/halvren/halvrendevices.txt";
-  result.status = DeviceFileStatus::Loaded;
+  const DeviceFileResult result = ResultOf(DeviceFileStatus::Loaded);
   EXPECT_EQ(ReportDeviceFileFailure(result, errors), std::nullopt);
   QApplication::processEvents();
   EXPECT_TRUE(watcher.texts.isEmpty());

@@ -32,6 +32,15 @@ struct FaultCase {
   const char* fault;
 };
 
+// Reads `text` into an erased buffer of 2048 words and 256 bytes, expecting a refusal:
+// the host with the messages the reader gave.
+FakeUiHost RefusedRead(const std::string& text) {
+  MemoryBuffer buffer = erasedBuffer(2048, 256);
+  FakeUiHost ui;
+  EXPECT_FALSE(readHexText(text, buffer, ui));
+  return ui;
+}
+
 TEST(HexReader, ReportsTheFirstFaultWithItsLineNumber) {
   const std::string good = record("02000000FF3F");
   const FaultCase cases[] = {
@@ -79,9 +88,7 @@ TEST(HexReader, ReportsTheFirstFaultWithItsLineNumber) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryBuffer buffer = erasedBuffer(2048, 256);
-    FakeUiHost ui;
-    EXPECT_FALSE(readHexText(c.text, buffer, ui));
+    const FakeUiHost ui = RefusedRead(c.text);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, kFaultHead + std::to_string(c.line) + ": " + c.fault);
     EXPECT_EQ(ui.messages[0].kind, kMessageError);
@@ -293,9 +300,7 @@ TEST(HexReader, HandlesHugeLinesAndNulBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryBuffer buffer = erasedBuffer(2048, 256);
-    FakeUiHost ui;
-    EXPECT_FALSE(readHexText(c.text, buffer, ui));
+    const FakeUiHost ui = RefusedRead(c.text);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(c.fault), std::string::npos) << ui.messages[0].text;
   }

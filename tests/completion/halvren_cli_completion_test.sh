@@ -34,28 +34,32 @@ fail() {
   failures=$((failures + 1))
 }
 
+# candidates CUR "WORDS": sets got to the candidates for CUR after WORDS, one a line,
+# and typed to the command line as the user typed it.
+candidates() {
+  local cur=$1
+  local -a words
+  read -r -a words <<<"$2"
+  typed="$cli ${words[*]} $cur<Tab>"
+  got=$(complete_words "${words[@]}" "$cur")
+}
+
 # expect_for CUR "WORDS" EXPECTED... : the candidates for CUR after WORDS are exactly these.
 expect_for() {
-  local cur=$1 line=$2
+  candidates "$1" "$2"
   shift 2
-  local -a words
-  read -r -a words <<<"$line"
-  local got want
-  got=$(complete_words "${words[@]}" "$cur")
+  local want
   want=$(printf '%s\n' "$@" | sed '/^$/d' | LC_ALL=C sort)
-  [[ $got == "$want" ]] || fail "'$cli ${words[*]} $cur<Tab>': got [${got//$'\n'/ }], want [${want//$'\n'/ }]"
+  [[ $got == "$want" ]] || fail "'$typed': got [${got//$'\n'/ }], want [${want//$'\n'/ }]"
 }
 
 # expect_contains CUR "WORDS" CANDIDATE... : each of these is among the candidates.
 expect_contains() {
-  local cur=$1 line=$2
+  candidates "$1" "$2"
   shift 2
-  local -a words
-  read -r -a words <<<"$line"
-  local got candidate
-  got=$(complete_words "${words[@]}" "$cur")
+  local candidate
   for candidate in "$@"; do
-    grep -qxF -- "$candidate" <<<"$got" || fail "'$cli ${words[*]} $cur<Tab>' does not offer '$candidate'"
+    grep -qxF -- "$candidate" <<<"$got" || fail "'$typed' does not offer '$candidate'"
   done
 }
 

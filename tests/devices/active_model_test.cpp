@@ -52,6 +52,27 @@ DeviceModel modelWith(const std::string& name, const std::string& configErased, 
   return m;
 }
 
+// What the user is told about a model whose figure `why` (one line) makes it unusable.
+std::string UnusableModel(const std::string& name, const std::string& why) {
+  return "The model '" + name + "' of halvrendevices.txt cannot be used as it is written.\r\n" + why +
+         "\r\nCorrect its entry in the device file and start the program again.";
+}
+
+// `m` alone in a device table, made the active model; the buffer takes its sizes.
+struct Activated {
+  bool ok = false;
+  ActiveModel active;
+  MemoryBuffer buffer;
+};
+
+Activated ActivateAlone(const DeviceModel& m) {
+  DeviceTable table;
+  table.models.push_back(m);
+  Activated activated;
+  activated.ok = ActivateModel(table, activated.active, activated.buffer);
+  return activated;
+}
+
 TEST(ActivateModel, DerivesTheActiveModelAndTheBufferSizes) {
   DeviceTable table;
   table.models.push_back(modelWith("PIC16F1827", "3fff 3eff", "vppvdd"));
@@ -140,23 +161,19 @@ TEST(ActivateModel, ProgrammingTimeOutsideOneToThirtyMsIsRefused) {
   const Case cases[] = {{"1", 1}, {"30", 30}, {"0", 0}, {"31", 0}, {"20000", 0}, {"2147483647", 0}, {"-5", 0}, {"", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.progtime);
-    DeviceTable table;
     DeviceModel m = modelWith("Slow", "3FFF 3FFF", "vddvpp");
     m.progTimeText = c.progtime;
-    table.models.push_back(m);
-    ActiveModel active;
-    MemoryBuffer buffer;
-    ASSERT_TRUE(ActivateModel(table, active, buffer));
-    EXPECT_EQ(active.programmingTime, c.taken);
+    const Activated activated = ActivateAlone(m);
+    ASSERT_TRUE(activated.ok);
+    EXPECT_EQ(activated.active.programmingTime, c.taken);
     const std::string problem = ModelSizeProblem(m);
     EXPECT_EQ(problem.empty(), c.taken != 0) << problem;
   }
   DeviceModel slow = modelWith("Slow", "3FFF 3FFF", "vddvpp");
   slow.progTimeText = "20000";
   EXPECT_EQ(ModelSizeProblem(slow),
-            "The model 'Slow' of halvrendevices.txt cannot be used as it is written.\r\n"
-            "Its programming time 20000 ms lies outside 1 to 30 ms: its algorithms cannot wait for it.\r\n"
-            "Correct its entry in the device file and start the program again.");
+            UnusableModel("Slow",
+                          "Its programming time 20000 ms lies outside 1 to 30 ms: its algorithms cannot wait for it."));
 }
 
 TEST(ActivateModel, NumberOutsideTheTableChangesNothing) {
@@ -196,14 +213,12 @@ TEST(ActivateModel, SizesBeyondTheHexLayoutAreNotUsedAndExplained) {
       {"-40000", "256", -40000, 256, true, false},
   };
   for (const Case& c : cases) {
-    DeviceTable table;
     DeviceModel m = modelWith("PIC16F1827", "3FFF 3FFF", "vppvdd");
     m.flashText = c.flash;
     m.eepromText = c.eeprom;
-    table.models.push_back(m);
-    ActiveModel active;
-    MemoryBuffer buffer;
-    ASSERT_TRUE(ActivateModel(table, active, buffer));
+    Activated activated = ActivateAlone(m);
+    ASSERT_TRUE(activated.ok);
+    MemoryBuffer& buffer = activated.buffer;
     EXPECT_EQ(buffer.flashSize, c.flashSize) << c.flash;
     EXPECT_EQ(buffer.eepromSize, c.eepromSize) << c.eeprom;
     resetBuffer(buffer);
@@ -222,9 +237,8 @@ TEST(ActivateModel, SizesBeyondTheHexLayoutAreNotUsedAndExplained) {
   DeviceModel huge = modelWith("Huge", "3FFF 3FFF", "vppvdd");
   huge.flashText = "2000000000";
   EXPECT_EQ(ModelSizeProblem(huge),
-            "The model 'Huge' of halvrendevices.txt cannot be used as it is written.\r\n"
-            "Its FLASH size 2000000000 lies outside 1 to 32768 words: its FLASH memory cannot be used.\r\n"
-            "Correct its entry in the device file and start the program again.");
+            UnusableModel("Huge",
+                          "Its FLASH size 2000000000 lies outside 1 to 32768 words: its FLASH memory cannot be used."));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,41 +43,186 @@ class TempFolder {
   fs::path path_;
 };
 
-TEST(DeviceFile, FillsEveryFieldOfAModel) {
-  const DeviceTable table = ParseDeviceText(
-      "; comment: lines like this are skipped\n"
-      "erasealgdef 1: begin,bulkerase,end\n"
-      "programalgdef 1: begin,program,end\n"
-      "readalgdef 1: begin,read,end\n"
-      "blankcheckalgdef 1: begin,blank,end\n"
-      "verifyalgdef 1: begin,verify,end\n"
-      "model: PIC16F1827\n"
-      "flash: 4096\n"
-      "eeprom: 256\n"
-      "configerased: 3FFF 3FFF\n"
-      "voltageseq: vppvdd\n"
-      "progtime: 5\n"
-      "pagesize: 8\n"
-      "erasealg: 1\n"
-      "programalg: 1\n"
-      "readalg: 1\n"
-      "blankcheckalg: 1\n"
-      "verifyalg: 1\n");
-  ASSERT_EQ(table.count(), 1);
-  const DeviceModel& m = table.model(1);
-  EXPECT_EQ(m.name, "PIC16F1827");
-  EXPECT_EQ(m.flashText, "4096");
-  EXPECT_EQ(m.eepromText, "256");
-  EXPECT_EQ(m.configErasedText, "3FFF 3FFF");
-  EXPECT_EQ(m.voltageSeqText, "vppvdd");
-  EXPECT_EQ(m.progTimeText, "5");
-  EXPECT_EQ(m.pageSizeText, "8");
-  EXPECT_EQ(m.eraseScript, "begin,bulkerase,end");
-  EXPECT_EQ(m.programScript, "begin,program,end");
-  EXPECT_EQ(m.readScript, "begin,read,end");
-  EXPECT_EQ(m.blankCheckScript, "begin,blank,end");
-  EXPECT_EQ(m.verifyScript, "begin,verify,end");
+// A device text and what its models hold after parsing: how many there are, and the
+// fields named (model number, field, text), each compared as it stands.
+struct FieldExpected {
+  int model;
+  std::string DeviceModel::*field;
+  const char* text;
+};
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  int models;
+  std::vector<FieldExpected> fields;
+};
+
+// gtest names the case by it instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
+class DeviceFileParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(DeviceFileParse, ModelsHoldWhatTheTextSays) {
+  const ParseCase& c = GetParam();
+  const DeviceTable table = ParseDeviceText(c.text);
+  ASSERT_EQ(table.count(), c.models);
+  for (const FieldExpected& e : c.fields)
+    EXPECT_EQ(table.model(e.model).*e.field, e.text) << "model " << e.model << ", expected " << e.text;
 }
+
+using M = DeviceModel;
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceFile, DeviceFileParse,
+    ::testing::Values(
+        ParseCase{"FillsEveryFieldOfAModel",
+                  "; comment: lines like this are skipped\n"
+                  "erasealgdef 1: begin,bulkerase,end\n"
+                  "programalgdef 1: begin,program,end\n"
+                  "readalgdef 1: begin,read,end\n"
+                  "blankcheckalgdef 1: begin,blank,end\n"
+                  "verifyalgdef 1: begin,verify,end\n"
+                  "model: PIC16F1827\n"
+                  "flash: 4096\n"
+                  "eeprom: 256\n"
+                  "configerased: 3FFF 3FFF\n"
+                  "voltageseq: vppvdd\n"
+                  "progtime: 5\n"
+                  "pagesize: 8\n"
+                  "erasealg: 1\n"
+                  "programalg: 1\n"
+                  "readalg: 1\n"
+                  "blankcheckalg: 1\n"
+                  "verifyalg: 1\n",
+                  1,
+                  {{1, &M::name, "PIC16F1827"},
+                   {1, &M::flashText, "4096"},
+                   {1, &M::eepromText, "256"},
+                   {1, &M::configErasedText, "3FFF 3FFF"},
+                   {1, &M::voltageSeqText, "vppvdd"},
+                   {1, &M::progTimeText, "5"},
+                   {1, &M::pageSizeText, "8"},
+                   {1, &M::eraseScript, "begin,bulkerase,end"},
+                   {1, &M::programScript, "begin,program,end"},
+                   {1, &M::readScript, "begin,read,end"},
+                   {1, &M::blankCheckScript, "begin,blank,end"},
+                   {1, &M::verifyScript, "begin,verify,end"}}},
+        ParseCase{"KeysInAnyCaseButOnlyFromTheFirstColumn",
+                  "ERASEALGDEF 2: Begin,End\n"
+                  "MODEL: A\n"
+                  "Flash: 100\n"
+                  "EEPROM: 16\n"
+                  "EraseAlg: 2\n"
+                  " flash: 999\n"
+                  "\tprogtime: 9\n"
+                  "  model: Not a model\n"
+                  " erasealgdef 3: x\n"
+                  "erasealg: 3\n",
+                  1,
+                  // The indented definition of slot 3 was skipped, so slot 3 is still empty.
+                  {{1, &M::name, "A"},
+                   {1, &M::flashText, "100"},
+                   {1, &M::eepromText, "16"},
+                   {1, &M::progTimeText, ""},
+                   {1, &M::eraseScript, ""}}},
+        ParseCase{"ValuesAreKeptExactlyAsWritten",
+                  "flash: 5\n"        // before any model: reaches no model
+                  "model:  Two blanks\n"
+                  "flash: 2048 words\n"
+                  "flash: 4096\n"     // repeated key: the last one wins
+                  "voltageseq: VddVpp \n"
+                  "model:NoBlank here\n"
+                  "model: \xE9\xE8 8-bit name\n",
+                  3,
+                  // The value starts after the first blank of the line, not after the colon.
+                  {{1, &M::name, " Two blanks"},
+                   {1, &M::flashText, "4096"},
+                   {1, &M::voltageSeqText, "VddVpp "},
+                   {2, &M::name, "here"},
+                   {3, &M::name, "\xE9\xE8 8-bit name"}}},
+        ParseCase{"KeyLinesBeforeTheOnlyModelAreLost",
+                  "flash: 1\neeprom: 2\nerasealgdef 0: a\nerasealg: 0\nmodel: Last\n",
+                  1,
+                  {{1, &M::name, "Last"}, {1, &M::flashText, ""}, {1, &M::eepromText, ""}, {1, &M::eraseScript, ""}}},
+        ParseCase{"SlotsAreCopiedWhenReferenced",
+                  "programalgdef 0: slot zero\n"
+                  "programalgdef 20: slot twenty\n"
+                  "erasealgdef 1: first\n"
+                  "readalgdef 1: read one\n"
+                  "model: M1\n"
+                  "programalg: 0\n"
+                  "erasealg: 1\n"
+                  "readalg: 1\n"
+                  "verifyalg: 4\n"          // defined only further down
+                  "erasealgdef 1: second\n"  // redefined between two models
+                  "verifyalgdef 4: verify four\n"
+                  "model: M2\n"
+                  "programalg: 20\n"
+                  "erasealg: 1\n"
+                  "readalg: 1\n"
+                  "verifyalg: 4\n"
+                  "blankcheckalg: 1\n",  // blank check slot 1 was never defined
+                  2,
+                  {{1, &M::programScript, "slot zero"},
+                   {1, &M::eraseScript, "first"},
+                   {1, &M::readScript, "read one"},
+                   {1, &M::verifyScript, ""},
+                   {2, &M::programScript, "slot twenty"},
+                   {2, &M::eraseScript, "second"},
+                   {2, &M::readScript, "read one"},  // the kinds number their slots apart
+                   {2, &M::verifyScript, "verify four"},
+                   {2, &M::blankCheckScript, ""}}},
+        ParseCase{"SlotNumbersOutsideZeroToTwentyAreIgnored",
+                  "erasealgdef 5: five\n"
+                  "erasealgdef 21: twenty-one\n"
+                  "erasealgdef -1: minus one\n"
+                  "erasealgdef 99999999999: huge\n"
+                  "model: M\n"
+                  "erasealg: 5\n"
+                  "erasealg: 21\n"     // ignored: the earlier reference stays
+                  "programalg: 5\n"
+                  "programalg: -1\n"
+                  "readalgdef 5: read five\n"
+                  "readalg: 5\n"
+                  "readalg: 4294967301\n",  // would wrap to 5 if cut to 32 bits
+                  1,
+                  {{1, &M::eraseScript, "five"}, {1, &M::programScript, ""}, {1, &M::readScript, "read five"}}},
+        ParseCase{"SlotNumbersAreReadAsNumbers",
+                  "erasealgdef &H0A: ten\n"
+                  "erasealgdef 2.5: two\n"  // a half goes to the even neighbour
+                  "model: M\n"
+                  "erasealg: 10\n"
+                  "programalg: 1\n"
+                  "model: N\n"
+                  "erasealg: 2\n",
+                  2,
+                  {{1, &M::eraseScript, "ten"}, {2, &M::eraseScript, "two"}}},
+        ParseCase{"DefinitionDropsOneCharacterAfterItsColon",
+                  "erasealgdef 1:begin,end\n"
+                  "erasealgdef 2:  begin,end\n"
+                  "erasealgdef 3:\n"
+                  "erasealgdef 4: \n"
+                  "model: M\nerasealg: 1\n"
+                  "model: N\nerasealg: 2\n"
+                  "model: O\nerasealg: 3\n"
+                  "model: P\nerasealg: 4\n",
+                  4,
+                  {{1, &M::eraseScript, "egin,end"},
+                   {2, &M::eraseScript, " begin,end"},
+                   {3, &M::eraseScript, ""},
+                   {4, &M::eraseScript, ""}}},
+        ParseCase{"LinesWithoutABlankAreSkipped",
+                  "model: A\n"
+                  "flash:4096\n"
+                  "erasealgdef\n"
+                  "model:\n"
+                  "model:B\n"
+                  ";;;;;\n"
+                  "eeprom: 64\n",
+                  1,
+                  {{1, &M::flashText, ""}, {1, &M::eepromText, "64"}}}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(DeviceFile, DeviceIdsBelongToTheirModelAndTheDetectScriptToTheFile) {
   const DeviceTable table = ParseDeviceText(
@@ -102,135 +249,6 @@ TEST(DeviceFile, DeviceIdsBelongToTheirModelAndTheDetectScriptToTheFile) {
   EXPECT_EQ(active.deviceIds.mask, 0x3FFF);
 }
 
-TEST(DeviceFile, KeysInAnyCaseButOnlyFromTheFirstColumn) {
-  const DeviceTable table = ParseDeviceText(
-      "ERASEALGDEF 2: Begin,End\n"
-      "MODEL: A\n"
-      "Flash: 100\n"
-      "EEPROM: 16\n"
-      "EraseAlg: 2\n"
-      " flash: 999\n"
-      "\tprogtime: 9\n"
-      "  model: Not a model\n"
-      " erasealgdef 3: x\n"
-      "erasealg: 3\n");
-  ASSERT_EQ(table.count(), 1);
-  EXPECT_EQ(table.model(1).name, "A");
-  EXPECT_EQ(table.model(1).flashText, "100");
-  EXPECT_EQ(table.model(1).eepromText, "16");
-  EXPECT_EQ(table.model(1).progTimeText, "");
-  // The indented definition of slot 3 was skipped, so slot 3 is still empty.
-  EXPECT_EQ(table.model(1).eraseScript, "");
-}
-
-TEST(DeviceFile, ValuesAreKeptExactlyAsWritten) {
-  const DeviceTable table = ParseDeviceText(
-      "flash: 5\n"        // before any model: reaches no model
-      "model:  Two blanks\n"
-      "flash: 2048 words\n"
-      "flash: 4096\n"     // repeated key: the last one wins
-      "voltageseq: VddVpp \n"
-      "model:NoBlank here\n"
-      "model: \xE9\xE8 8-bit name\n");
-  ASSERT_EQ(table.count(), 3);
-  EXPECT_EQ(table.model(1).name, " Two blanks");
-  EXPECT_EQ(table.model(1).flashText, "4096");
-  EXPECT_EQ(table.model(1).voltageSeqText, "VddVpp ");
-  // The value starts after the first blank of the line, not after the colon.
-  EXPECT_EQ(table.model(2).name, "here");
-  EXPECT_EQ(table.model(3).name, "\xE9\xE8 8-bit name");
-}
-
-TEST(DeviceFile, KeyLinesBeforeTheOnlyModelAreLost) {
-  const DeviceTable table = ParseDeviceText("flash: 1\neeprom: 2\nerasealgdef 0: a\nerasealg: 0\nmodel: Last\n");
-  ASSERT_EQ(table.count(), 1);
-  const DeviceModel& m = table.model(1);
-  EXPECT_EQ(m.name, "Last");
-  EXPECT_EQ(m.flashText + m.eepromText + m.eraseScript, "");
-}
-
-TEST(DeviceFile, SlotsAreCopiedWhenReferenced) {
-  const DeviceTable table = ParseDeviceText(
-      "programalgdef 0: slot zero\n"
-      "programalgdef 20: slot twenty\n"
-      "erasealgdef 1: first\n"
-      "readalgdef 1: read one\n"
-      "model: M1\n"
-      "programalg: 0\n"
-      "erasealg: 1\n"
-      "readalg: 1\n"
-      "verifyalg: 4\n"          // defined only further down
-      "erasealgdef 1: second\n"  // redefined between two models
-      "verifyalgdef 4: verify four\n"
-      "model: M2\n"
-      "programalg: 20\n"
-      "erasealg: 1\n"
-      "readalg: 1\n"
-      "verifyalg: 4\n"
-      "blankcheckalg: 1\n");  // blank check slot 1 was never defined
-  ASSERT_EQ(table.count(), 2);
-  EXPECT_EQ(table.model(1).programScript, "slot zero");
-  EXPECT_EQ(table.model(1).eraseScript, "first");
-  EXPECT_EQ(table.model(1).readScript, "read one");
-  EXPECT_EQ(table.model(1).verifyScript, "");
-  EXPECT_EQ(table.model(2).programScript, "slot twenty");
-  EXPECT_EQ(table.model(2).eraseScript, "second");
-  EXPECT_EQ(table.model(2).readScript, "read one");  // the kinds number their slots apart
-  EXPECT_EQ(table.model(2).verifyScript, "verify four");
-  EXPECT_EQ(table.model(2).blankCheckScript, "");
-}
-
-TEST(DeviceFile, SlotNumbersOutsideZeroToTwentyAreIgnored) {
-  const DeviceTable table = ParseDeviceText(
-      "erasealgdef 5: five\n"
-      "erasealgdef 21: twenty-one\n"
-      "erasealgdef -1: minus one\n"
-      "erasealgdef 99999999999: huge\n"
-      "model: M\n"
-      "erasealg: 5\n"
-      "erasealg: 21\n"     // ignored: the earlier reference stays
-      "programalg: 5\n"
-      "programalg: -1\n"
-      "readalgdef 5: read five\n"
-      "readalg: 5\n"
-      "readalg: 4294967301\n");  // would wrap to 5 if cut to 32 bits
-  ASSERT_EQ(table.count(), 1);
-  EXPECT_EQ(table.model(1).eraseScript, "five");
-  EXPECT_EQ(table.model(1).programScript, "");
-  EXPECT_EQ(table.model(1).readScript, "read five");
-}
-
-TEST(DeviceFile, SlotNumbersAreReadAsNumbers) {
-  const DeviceTable table = ParseDeviceText(
-      "erasealgdef &H0A: ten\n"
-      "erasealgdef 2.5: two\n"  // a half goes to the even neighbour
-      "model: M\n"
-      "erasealg: 10\n"
-      "programalg: 1\n"
-      "model: N\n"
-      "erasealg: 2\n");
-  ASSERT_EQ(table.count(), 2);
-  EXPECT_EQ(table.model(1).eraseScript, "ten");
-  EXPECT_EQ(table.model(2).eraseScript, "two");
-}
-
-TEST(DeviceFile, DefinitionDropsOneCharacterAfterItsColon) {
-  const DeviceTable table = ParseDeviceText(
-      "erasealgdef 1:begin,end\n"
-      "erasealgdef 2:  begin,end\n"
-      "erasealgdef 3:\n"
-      "erasealgdef 4: \n"
-      "model: M\nerasealg: 1\n"
-      "model: N\nerasealg: 2\n"
-      "model: O\nerasealg: 3\n"
-      "model: P\nerasealg: 4\n");
-  ASSERT_EQ(table.count(), 4);
-  EXPECT_EQ(table.model(1).eraseScript, "egin,end");
-  EXPECT_EQ(table.model(2).eraseScript, " begin,end");
-  EXPECT_EQ(table.model(3).eraseScript, "");
-  EXPECT_EQ(table.model(4).eraseScript, "");
-}
-
 TEST(DeviceFile, LineEnds) {
   struct Case {
     const char* label;
@@ -253,20 +271,6 @@ TEST(DeviceFile, LineEnds) {
   const DeviceTable lone = ParseDeviceText("model: A\rflash: 10\n");
   ASSERT_EQ(lone.count(), 1);
   EXPECT_EQ(lone.model(1).name, "A\rflash: 10");
-}
-
-TEST(DeviceFile, LinesWithoutABlankAreSkipped) {
-  const DeviceTable table = ParseDeviceText(
-      "model: A\n"
-      "flash:4096\n"
-      "erasealgdef\n"
-      "model:\n"
-      "model:B\n"
-      ";;;;;\n"
-      "eeprom: 64\n");
-  ASSERT_EQ(table.count(), 1);
-  EXPECT_EQ(table.model(1).flashText, "");
-  EXPECT_EQ(table.model(1).eepromText, "64");
 }
 
 TEST(DeviceFile, CommentsOnlyGiveNoModel) {

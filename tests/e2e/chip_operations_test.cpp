@@ -65,10 +65,9 @@ class ChipOperations : public ShippedPartTest {
 TEST_P(ChipOperations, EraseBlankProgramVerifyReadAndSave) {
   // A chip that is not blank, up to its last word, so the erase has everything to do.
   const std::string dumpPath = path("dump.hex");
-  test::SimProcess sim({"--part", parts_.simPart, "--preload", fullImagePath_, "--dump", dumpPath});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedDeviceTable(), modelNumber_);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator onSim(modelNumber_, {"--part", parts_.simPart, "--preload", fullImagePath_, "--dump", dumpPath});
+  ASSERT_TRUE(onSim.open());
+  EngineRig& rig = onSim.rig;
   ASSERT_NO_FATAL_FAILURE(loadImage(rig, imagePath_));
 
   ASSERT_TRUE(rig.run(&Engine::StartEraseAll));
@@ -107,7 +106,7 @@ TEST_P(ChipOperations, EraseBlankProgramVerifyReadAndSave) {
   EXPECT_TRUE(SameContents(imageChip(imagePath_), saved, difference)) << "saved file: " << difference;
 
   // The chip itself, as the simulator dumps it, holds the image.
-  ASSERT_EQ(sim.stop(), 0);
+  ASSERT_EQ(onSim.sim.stop(), 0);
   sim::Chip dumped(*part_);
   const sim::HexResult loaded = sim::LoadHexFile(dumpPath, dumped);
   ASSERT_TRUE(loaded.ok) << loaded.error;
@@ -121,10 +120,9 @@ TEST_P(ChipOperations, VerifyReportsTheOneWordThatDiffers) {
   chip.setFlashWord(changed, chip.flashWord(changed) ^ 0x0100);
   const std::string preload = path("changed.hex");
   ASSERT_TRUE(sim::DumpHexFile(preload, chip));
-  test::SimProcess sim({"--part", parts_.simPart, "--preload", preload});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedDeviceTable(), modelNumber_);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator onSim(modelNumber_, {"--part", parts_.simPart, "--preload", preload});
+  ASSERT_TRUE(onSim.open());
+  EngineRig& rig = onSim.rig;
   ASSERT_NO_FATAL_FAILURE(loadImage(rig, fullImagePath_));
 
   ASSERT_TRUE(rig.run(&Engine::StartVerify));

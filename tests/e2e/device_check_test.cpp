@@ -42,10 +42,9 @@ class DeviceCheck : public ShippedPartTest {
 TEST_P(DeviceCheck, TheLfPartProgramsAndVerifiesAndShowsWhatWasFound) {
   const std::string lfPart = PartName(GetParam(), IdMatch::LF);
   ASSERT_NE(sim::FindPart(lfPart), nullptr) << lfPart;
-  test::SimProcess sim({"--part", lfPart});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedDeviceTable(), modelNumber_);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator onSim(modelNumber_, {"--part", lfPart});
+  ASSERT_TRUE(onSim.open());
+  EngineRig& rig = onSim.rig;
   ASSERT_NO_FATAL_FAILURE(loadImage(rig));
 
   ASSERT_TRUE(rig.run(&Engine::StartProgramAll));
@@ -73,10 +72,9 @@ TEST_P(DeviceCheck, AnotherChipAbortsEveryOperationAndKeepsItsContents) {
   const std::string preload = path("other.hex");
   const std::string dump = path("dump.hex");
   ASSERT_TRUE(sim::DumpHexFile(preload, chip));
-  test::SimProcess sim({"--part", otherName, "--preload", preload, "--dump", dump});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedDeviceTable(), modelNumber_);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator onSim(modelNumber_, {"--part", otherName, "--preload", preload, "--dump", dump});
+  ASSERT_TRUE(onSim.open());
+  EngineRig& rig = onSim.rig;
   for (const Operation& op : kOperations) {
     SCOPED_TRACE(op.title);
     ASSERT_NO_FATAL_FAILURE(loadImage(rig));
@@ -88,15 +86,14 @@ TEST_P(DeviceCheck, AnotherChipAbortsEveryOperationAndKeepsItsContents) {
         << rig.host.messages[0].text;
     EXPECT_FALSE(rig.host.locked);
   }
-  ASSERT_EQ(sim.stop(), 0);
+  ASSERT_EQ(onSim.sim.stop(), 0);
   EXPECT_EQ(FileText(dump), FileText(preload));
 }
 
 TEST_P(DeviceCheck, AnEmptySocketAbortsWithItsOwnMessage) {
-  test::SimProcess sim({"--part", parts_.simPart, "--no-chip"});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedDeviceTable(), modelNumber_);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator onSim(modelNumber_, {"--part", parts_.simPart, "--no-chip"});
+  ASSERT_TRUE(onSim.open());
+  EngineRig& rig = onSim.rig;
   ASSERT_NO_FATAL_FAILURE(loadImage(rig));
   ASSERT_TRUE(rig.run(&Engine::StartProgramAll));
   EXPECT_EQ(rig.host.status, "No chip found. Program All aborted.");

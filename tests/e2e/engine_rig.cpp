@@ -49,4 +49,15 @@ bool EngineRig::run(void (Engine::*starter)(), int limitMs) {
   return !engine->running();
 }
 
+RigOnSimulator::RigOnSimulator(int modelNumber, const std::vector<std::string>& simOptions)
+    : number(modelNumber), sim(simOptions), rig(ShippedDeviceTable(), modelNumber) {}
+
+::testing::AssertionResult RigOnSimulator::open(bool checkDeviceId) {
+  if (number <= 0) return ::testing::AssertionFailure() << "no such model in the device file";
+  if (!sim.ok()) return ::testing::AssertionFailure() << "the simulator did not start";
+  if (!checkDeviceId) rig.model.deviceIds = DeviceIds{};
+  if (!rig.open(sim.devicePath())) return ::testing::AssertionFailure() << "the port did not open";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace halvren::e2e

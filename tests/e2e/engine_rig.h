@@ -3,8 +3,11 @@
 // ProgrammerPort (QSerialPort) on the simulator's pseudo-terminal delivering the
 // programmer's bytes to OnReceive from the Qt event loop and arming the reply timer,
 // the Qt clock for waits and elapsed times, and a recording window host.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buffer/memory_buffer.h"
 #include "devices/active_model.h"
@@ -14,6 +17,7 @@
 #include "engine/qt/qt_clock.h"
 #include "platform/port_state.h"
 #include "support/fake_ui_host.h"
+#include "support/sim_process.h"
 
 namespace halvren::e2e {
 
@@ -40,6 +44,21 @@ class EngineRig {
   QtClock clock;
   ProgrammerPort programmerPort;
   std::unique_ptr<Engine> engine;
+};
+
+// The engine on a simulated chip: halvren-sim started with `simOptions` (its part, image
+// and faults) and a rig for model `modelNumber` of the shipped device file.
+class RigOnSimulator {
+ public:
+  RigOnSimulator(int modelNumber, const std::vector<std::string>& simOptions);
+
+  // Opens the engine's port on the simulator. Without the device ID check, for lines
+  // that would garble the ID and stop the run before the data it is about.
+  ::testing::AssertionResult open(bool checkDeviceId = true);
+
+  const int number;
+  test::SimProcess sim;
+  EngineRig rig;
 };
 
 }  // namespace halvren::e2e

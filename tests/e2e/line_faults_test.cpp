@@ -62,13 +62,9 @@ class LostByte : public ::testing::TestWithParam<LostByteCase> {};
 
 TEST_P(LostByte, RunEndsByTheReplyTimeoutUnlockedAndClaimsNothing) {
   const LostByteCase& c = GetParam();
-  const DeviceTable table = ShippedDeviceTable();
-  const int number = ModelNumber(table, kModel);
-  ASSERT_GT(number, 0);
-  test::SimProcess sim({"--part", kPart, c.option, c.every});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(table, number);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kModel), {"--part", kPart, c.option, c.every});
+  ASSERT_TRUE(line.open());
+  EngineRig& rig = line.rig;
   if (!c.verify) FillWithQuietData(rig.buffer);
 
   ASSERT_TRUE(rig.run(c.verify ? &Engine::StartVerify : &Engine::StartProgramAll, 120000));
@@ -109,13 +105,9 @@ void FillWithRequestLookalikes(MemoryBuffer& buffer) {
 }
 
 TEST(SerialLine, RequestLookalikeDataIsProgrammedAndVerifiedOnAGoodLine) {
-  const DeviceTable table = ShippedDeviceTable();
-  const int number = ModelNumber(table, kSmallModel);
-  ASSERT_GT(number, 0);
-  test::SimProcess sim({"--part", kSmallPart});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(table, number);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kSmallModel), {"--part", kSmallPart});
+  ASSERT_TRUE(line.open());
+  EngineRig& rig = line.rig;
   FillWithRequestLookalikes(rig.buffer);
   rig.engine->setVerifyAfterProgramming(true);
   ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 120000));
@@ -137,15 +129,12 @@ class FaultyLineWithVerify : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultyLineWithVerify, SuccessIsClaimedOnlyForAChipThatHoldsTheImage) {
   const FaultCase& c = GetParam();
-  const DeviceTable table = ShippedDeviceTable();
-  const int number = ModelNumber(table, kSmallModel);
-  ASSERT_GT(number, 0);
   QTemporaryDir folder;
   const std::string dumpPath = folder.filePath(QStringLiteral("dump.hex")).toStdString();
-  test::SimProcess sim({"--part", kSmallPart, c.option, c.every, "--dump", dumpPath});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(table, number);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kSmallModel),
+                      {"--part", kSmallPart, c.option, c.every, "--dump", dumpPath});
+  ASSERT_TRUE(line.open());
+  EngineRig& rig = line.rig;
   FillWithRequestLookalikes(rig.buffer);
   rig.engine->setVerifyAfterProgramming(true);
   ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 120000));
@@ -161,7 +150,7 @@ TEST_P(FaultyLineWithVerify, SuccessIsClaimedOnlyForAChipThatHoldsTheImage) {
   }
 
   // What the chip holds, as the simulator dumps it.
-  ASSERT_EQ(sim.stop(), 0);
+  ASSERT_EQ(line.sim.stop(), 0);
   MemoryBuffer chip = rig.buffer;
   resetBuffer(chip);
   ASSERT_TRUE(readHexFile(dumpPath, chip, rig.host));
@@ -191,17 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
 
 TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
-  const DeviceTable table = ShippedDeviceTable();
-  const int number = ModelNumber(table, kModel);
-  ASSERT_GT(number, 0);
   // Every answer byte arrives with a wrong value: counts still match, data does not.
-  test::SimProcess sim({"--part", kPart, "--garble-answer-byte", "1"});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(table, number);
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kModel), {"--part", kPart, "--garble-answer-byte", "1"});
   // Garbled, the device ID would stop both runs before the data; unchecked, the verify
   // has to find the garbage itself.
-  rig.model.deviceIds = DeviceIds{};
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  ASSERT_TRUE(line.open(false));
+  EngineRig& rig = line.rig;
   FillWithQuietData(rig.buffer, 16);
 
   ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 120000)) << rig.host.status;
@@ -217,16 +201,10 @@ TEST(SerialLine, GarbageAnswersMakeVerifyReportMismatches) {
 }
 
 TEST(SerialLine, GarbledReadAllGivesABufferThatSavesAndReadsBack) {
-  const DeviceTable table = ShippedDeviceTable();
-  const int number = ModelNumber(table, kSmallModel);
-  ASSERT_GT(number, 0);
   // Garbled high bytes carry bits no 14-bit word has (CE82h).
-  test::SimProcess sim({"--part", kSmallPart, "--garble-answer-byte", "2"});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(table, number);
-  // Garbled, the device ID would stop the read before the data it is about.
-  rig.model.deviceIds = DeviceIds{};
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kSmallModel), {"--part", kSmallPart, "--garble-answer-byte", "2"});
+  ASSERT_TRUE(line.open(false));
+  EngineRig& rig = line.rig;
   ASSERT_TRUE(rig.run(&Engine::StartReadAll, 120000));
   EXPECT_EQ(rig.host.status.rfind("Chip read. ", 0), 0u) << rig.host.status;
   for (const std::int32_t word : rig.buffer.flash) ASSERT_EQ(word & ~0x3FFF, 0) << word;
@@ -245,20 +223,16 @@ TEST(SerialLine, GarbledReadAllGivesABufferThatSavesAndReadsBack) {
 }
 
 TEST(SerialLine, VanishingDeviceEndsTheRunAndLeavesTheProcessIdle) {
-  const DeviceTable table = ShippedDeviceTable();
-  const int number = ModelNumber(table, kModel);
-  ASSERT_GT(number, 0);
-  test::SimProcess sim({"--part", kPart});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(table, number);
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator line(ModelNumber(ShippedDeviceTable(), kModel), {"--part", kPart});
+  ASSERT_TRUE(line.open());
+  EngineRig& rig = line.rig;
   FillWithQuietData(rig.buffer);
 
   // The simulator goes away (its end of the line closes) while the run is under way.
   bool stopped = false;
   QTimer::singleShot(400, [&] {
     EXPECT_TRUE(rig.engine->running());
-    sim.stop();
+    line.sim.stop();
     stopped = true;
   });
   ASSERT_TRUE(rig.run(&Engine::StartProgramAll, 60000));

@@ -50,10 +50,9 @@ class MemoryWordsOnSimulator : public ::testing::Test {
 
 TEST_F(MemoryWordsOnSimulator, TwoWordModelProgramsReadsVerifiesAndBlankChecksItsUserIds) {
   const std::string dumpPath = path("dump.hex");
-  test::SimProcess sim({"--part", "PIC16F1827", "--dump", dumpPath});
-  ASSERT_TRUE(sim.ok());
-  EngineRig rig(ShippedDeviceTable(), ModelNumber(ShippedDeviceTable(), "PIC16(L)F1827"));
-  ASSERT_TRUE(rig.open(sim.devicePath()));
+  RigOnSimulator onSim(ModelNumber(ShippedDeviceTable(), "PIC16(L)F1827"), {"--part", "PIC16F1827", "--dump", dumpPath});
+  ASSERT_TRUE(onSim.open());
+  EngineRig& rig = onSim.rig;
   // CONFIG2 with 0 in its unimplemented bits 11, 7-5 and 3-2, which the chip reads as 1.
   const std::array<std::int32_t, 4> ids{0x0001, 0x0002, 0x2ABC, 0x3FFE};
   ASSERT_TRUE(readHexText(imageText(ids, {0x3FE4, 0x1713}), rig.buffer, rig.host));
@@ -100,7 +99,7 @@ TEST_F(MemoryWordsOnSimulator, TwoWordModelProgramsReadsVerifiesAndBlankChecksIt
   ASSERT_TRUE(readHexText(imageText({0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF}, {0x3FE4, 0x3FFF}), rig.buffer, rig.host));
   ASSERT_TRUE(rig.run(&Engine::StartProgramAll));
   EXPECT_TRUE(startsWith(rig.host.status, "Chip programmed and verified. ")) << rig.host.status << report(rig);
-  ASSERT_EQ(sim.stop(), 0);
+  ASSERT_EQ(onSim.sim.stop(), 0);
   const MemoryBuffer chip = dumped(rig, dumpPath);
   EXPECT_TRUE(userIdsErased(chip));
   EXPECT_EQ(chip.flash[1], 0x2805);

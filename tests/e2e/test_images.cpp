@@ -98,32 +98,25 @@ bool ReadWithSrecCat(const std::string& hexPath, sim::Chip& chip, std::string& e
 }
 
 bool SameContents(const sim::Chip& expected, const sim::Chip& actual, std::string& difference) {
-  char text[96];
-  for (int i = 0; i < expected.part().flashWords; ++i) {
-    if (expected.flashWord(i) != actual.flashWord(i)) {
-      std::snprintf(text, sizeof text, "FLASH word %04X: %04X expected, %04X found", i, expected.flashWord(i),
-                    actual.flashWord(i));
-      difference = text;
-      return false;
+  // The first of `count` cells that differ, said with `format` (address, expected, found).
+  const auto differs = [&](int count, int firstAddress, const char* format, auto cell) {
+    for (int i = 0; i < count; ++i) {
+      const int want = cell(expected, i), got = cell(actual, i);
+      if (want != got) {
+        char text[96];
+        std::snprintf(text, sizeof text, format, firstAddress + i, want, got);
+        difference = text;
+        return true;
+      }
     }
-  }
-  for (int offset : {7, 8}) {
-    if (expected.configWord(offset) != actual.configWord(offset)) {
-      std::snprintf(text, sizeof text, "configuration word %04X: %04X expected, %04X found", 0x8000 + offset,
-                    expected.configWord(offset), actual.configWord(offset));
-      difference = text;
-      return false;
-    }
-  }
-  for (int i = 0; i < expected.part().eepromBytes; ++i) {
-    if (expected.eepromByte(i) != actual.eepromByte(i)) {
-      std::snprintf(text, sizeof text, "EEPROM byte %02X: %02X expected, %02X found", i, expected.eepromByte(i),
-                    actual.eepromByte(i));
-      difference = text;
-      return false;
-    }
-  }
-  return true;
+    return false;
+  };
+  return !differs(expected.part().flashWords, 0, "FLASH word %04X: %04X expected, %04X found",
+                  [](const sim::Chip& chip, int i) { return static_cast<int>(chip.flashWord(i)); }) &&
+         !differs(2, 0x8007, "configuration word %04X: %04X expected, %04X found",
+                  [](const sim::Chip& chip, int i) { return static_cast<int>(chip.configWord(7 + i)); }) &&
+         !differs(expected.part().eepromBytes, 0, "EEPROM byte %02X: %02X expected, %02X found",
+                  [](const sim::Chip& chip, int i) { return static_cast<int>(chip.eepromByte(i)); });
 }
 
 }  // namespace halvren::e2e

@@ -32,14 +32,32 @@ constexpr char kModelName[] = "PIC12(L)F1501";
 using test::PaintedTexts;
 using test::WaitUntilUnlocked;
 
-class WindowAgainstSimulator : public test::WindowOnSimulator {};
-
 // A chip image holding words 0123h and 0456h at the start of FLASH.
 void WriteTwoWordImage(const QString& path) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(":04000000230156047E\r\n:00000001FF\r\n");
 }
+
+class WindowAgainstSimulator : public test::WindowOnSimulator {
+ protected:
+  // The small model's chip holding the two-word image, on a simulator given `faults`
+  // besides, and the application started with that model.
+  void startOnTwoWordChip(const std::vector<std::string>& faults) {
+    ASSERT_TRUE(folder.isValid());
+    const QString image = folder.filePath(QStringLiteral("chip.hex"));
+    ASSERT_NO_FATAL_FAILURE(WriteTwoWordImage(image));
+    std::vector<std::string> options{"--part", e2e::PartsForModel(kModelName).simPart, "--preload",
+                                     image.toStdString()};
+    options.insert(options.end(), faults.begin(), faults.end());
+    ASSERT_NO_FATAL_FAILURE(startSimulator(options));
+    ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+    startApplication();
+    ASSERT_EQ(app->state.model.name, kModelName);
+  }
+
+  QTemporaryDir folder;
+};
 
 TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
   const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
@@ -102,17 +120,9 @@ TEST_F(WindowAgainstSimulator, OpenProgramAndVerify) {
 }
 
 TEST_F(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QString image = folder.filePath(QStringLiteral("chip.hex"));
-  ASSERT_NO_FATAL_FAILURE(WriteTwoWordImage(image));
-  const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
   // The programmer falls silent in the middle of the read.
-  ASSERT_NO_FATAL_FAILURE(
-      startSimulator({"--part", parts.simPart, "--preload", image.toStdString(), "--stop-after", "40"}));
-  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
-  Application& app = startApplication();
-  ASSERT_EQ(app.state.model.name, kModelName);
+  ASSERT_NO_FATAL_FAILURE(startOnTwoWordChip({"--stop-after", "40"}));
+  Application& app = *WindowOnSimulator::app;
 
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
   ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << status().toStdString();
@@ -129,15 +139,8 @@ TEST_F(WindowAgainstSimulator, AbandonedReadAllShowsWhatItRead) {
 // A click on Test Vpp in the middle of a run is handled while the run goes on: the
 // status line says it was ignored, the run ends as it would have, the voltages stay off.
 TEST_F(WindowAgainstSimulator, TestVppClickedDuringReadAllIsIgnoredAndTheReadCompletes) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QString image = folder.filePath(QStringLiteral("chip.hex"));
-  ASSERT_NO_FATAL_FAILURE(WriteTwoWordImage(image));
-  const e2e::ModelParts parts = e2e::PartsForModel(kModelName);
-  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", parts.simPart, "--preload", image.toStdString()}));
-  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
-  Application& app = startApplication();
-  ASSERT_EQ(app.state.model.name, kModelName);
+  ASSERT_NO_FATAL_FAILURE(startOnTwoWordChip({}));
+  Application& app = *WindowOnSimulator::app;
   auto* statusLine = app.form.findChild<QLabel*>(QStringLiteral("label_status"));
   auto* vppSwitch = app.form.findChild<QLabel*>(QStringLiteral("label_vpp"));
   PaintedTexts painted(statusLine);
@@ -233,6 +236,45 @@ TEST_F(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
   ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << label("label_status").toStdString();
   EXPECT_EQ(app.state.chipPart, ChipPart::LF);
+}
+
+TEST_F(WindowAgainstSimulator, DetectSelectsAThreeWordModelAndTheWindowShowsItsThirdWord) {
+  ASSERT_TRUE(folder.isValid());
+  // The chip holds 2C5Ah at 8009h (byte address 10012h), the rest erased.
+  const QString image = folder.filePath(QStringLiteral("config3.hex"));
+  QFile file(image);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(":020000040001F9\r\n:020012005A2C66\r\n:00000001FF\r\n");
+  file.close();
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", "PIC16LF1613", "--preload", image.toStdString()}));
+  const int expected = modelNumber("PIC16(L)F1613");
+  ASSERT_GT(expected, 1);
+  settings.texts["Microcontroller Model"] = "1";
+  Application& app = startApplication();
+  ASSERT_EQ(app.state.buffer.configWords, 2);
+  const BufferView& view = app.form.view();
+  EXPECT_FALSE(view.configLabels[2]->isVisible());
+  EXPECT_FALSE(view.configCaptions[2]->isVisible());
+
+  test::whenModalOpens([](QDialog* box) {
+    EXPECT_EQ(box->objectName(), "Form08");
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  });
+  app.form.findChild<QAction*>(QStringLiteral("menudetect"))->trigger();
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << status().toStdString();
+  EXPECT_EQ(label("label_ime")->text(), "PIC16(L)F1613");
+  EXPECT_EQ(app.state.model.index, expected);
+  EXPECT_EQ(status(), "Detected PIC16LF1613: PIC16(L)F1613 selected.");
+  // The third word stands in the window with its caption, erased until the chip is read.
+  ASSERT_TRUE(view.configLabels[2]->isVisible());
+  EXPECT_TRUE(view.configCaptions[2]->isVisible());
+  EXPECT_EQ(view.configCaptions[2]->text(), "Config. Word (8009h)");
+  EXPECT_EQ(view.configLabels[2]->text(), "3FFF");
+
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << status().toStdString();
+  EXPECT_EQ(app.state.buffer.config[3], 0x2C5A) << status().toStdString();
+  EXPECT_EQ(view.configLabels[2]->text(), "2C5A");
 }
 
 }  // namespace

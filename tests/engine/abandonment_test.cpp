@@ -381,13 +381,9 @@ TEST_F(EngineTest, UnknownVoltageSequenceSendsNothingAndNamesTheModel) {
   EXPECT_EQ(link.take(), Bytes{});
   EXPECT_FALSE(engine.running());
   EXPECT_EQ(engine.state().operation, Operation::None);
-  EXPECT_FALSE(host.locked);
-  EXPECT_EQ(host.status, "Program All aborted: error in the algorithm.");
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text,
-            "The model PIC16F1847 has no valid voltage sequence: its 'voltageseq:' must be vddvpp or vppvdd.\r\n"
-            "Program All aborted; the programmer voltages were not switched on.");
-  EXPECT_EQ(host.messages[0].kind, kMessageError);
+  expectEndedWith("Program All aborted: error in the algorithm.",
+                  "The model PIC16F1847 has no valid voltage sequence: its 'voltageseq:' must be vddvpp or vppvdd.\r\n"
+                  "Program All aborted; the programmer voltages were not switched on.", kMessageError);
 }
 
 TEST_F(EngineTest, AbandonedRunRedrawsTheGrids) {

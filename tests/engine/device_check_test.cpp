@@ -166,12 +166,9 @@ TEST_F(DeviceCheckTest, AnyOtherWordEndsTheRunBeforeTheErase) {
     EXPECT_FALSE(erased(wire));
     EXPECT_EQ(wire, (Bytes{101, 104, 0, 105, 0xFF, 0x3F, 104, 4, 106, 103}));
     EXPECT_FALSE(engine.running());
-    EXPECT_FALSE(host.locked);
-    EXPECT_EQ(host.status, std::string(c.status) + " Program All aborted.");
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text,
-              std::string(c.finding) + "\r\nProgram All aborted; the programmer voltages were switched off.");
-    EXPECT_EQ(host.messages[0].kind, kMessageError);
+    expectEndedWith(std::string(c.status) + " Program All aborted.",
+                    std::string(c.finding) + "\r\nProgram All aborted; the programmer voltages were switched off.",
+                    kMessageError);
   }
   EXPECT_TRUE(chosen.empty());
 }

@@ -45,6 +45,24 @@ class EngineTest : public ::testing::Test {
     model.blankCheckInstructions = model.verifyInstructions = list;
   }
 
+  // The run left the window unlocked with this status line and one message of this
+  // text and kind.
+  void expectEndedWith(const std::string& status, const std::string& message, MessageKind kind) {
+    EXPECT_FALSE(host.locked);
+    EXPECT_EQ(host.status, status);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, message);
+    EXPECT_EQ(host.messages[0].kind, kind);
+  }
+
+  // Runs a check with `starter`, the chip answering `answers`: the mismatch report.
+  const std::string& mismatchReportOf(void (Engine::*starter)(), const std::deque<std::int32_t>& answers) {
+    words = answers;
+    (engine.*starter)();
+    answerUntilDone();
+    return engine.state().mismatchReport;
+  }
+
   // Plays the programmer until the run is over or stalls: one answer byte per request,
   // three for a word read, whose value is the next of `words` (3FFFh when none is left).
   // Returns every byte the engine wrote.

@@ -127,13 +127,9 @@ TEST_F(VerifyAfterProgramming, MismatchSaysProgrammingFailedWithTheVerifyReport)
   engine.StartProgramAll();
   answerUntilDone();
   EXPECT_FALSE(engine.running());
-  EXPECT_FALSE(host.locked);
-  EXPECT_EQ(host.status, "Programming failed verification. 0.00 seconds elapsed...");
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text,
-            "Chip verify failed:\r\n\r\nMemory Location,   Read Value,   Expected,\r\n"
-            "FLASH Word 0001h,   0969h,   0968h,\r\n");
-  EXPECT_EQ(host.messages[0].kind, kMessageError);
+  expectEndedWith("Programming failed verification. 0.00 seconds elapsed...",
+                  "Chip verify failed:\r\n\r\nMemory Location,   Read Value,   Expected,\r\n"
+                  "FLASH Word 0001h,   0969h,   0968h,\r\n", kMessageError);
   for (const std::string& status : host.statusHistory) EXPECT_EQ(status.find("Chip programmed"), std::string::npos);
 }
 

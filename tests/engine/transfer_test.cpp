@@ -102,10 +102,7 @@ TEST_F(EngineTest, BlankCheckOfEepromAndConfig2) {
   buffer.eepromSize = 4;
   buffer.configErased[2] = 0x3EFF;
   resetBuffer(buffer);
-  words = {0xFF, 0xFF, 0xFF, 0x12, 0x3EFF};
-  engine.StartBlankCheck();
-  answerUntilDone();
-  EXPECT_EQ(engine.state().mismatchReport,
+  EXPECT_EQ(mismatchReportOf(&Engine::StartBlankCheck, {0xFF, 0xFF, 0xFF, 0x12, 0x3EFF}),
             "Memory Location,   Read Value,   Expected,\r\n"
             "EEPROM Byte 0003h,   12h,   FFh,\r\n");
   EXPECT_EQ(host.status, "Chip is not blank. 0.00 seconds elapsed...");

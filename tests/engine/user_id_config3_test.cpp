@@ -58,19 +58,13 @@ TEST_F(EngineTest, ReadVerifyAndBlankCheckOfUserIdsAndTheThirdWord) {
   EXPECT_EQ(host.status.rfind("Chip read. ", 0), 0u);
 
   useScript("begin,setuseridloop,temp=s04,checkuserid,loop,temp=s04,checkconfig3,end");
-  words = {0x0005, 0x000B, 0x3FFF, 0x1234, 0x3F7F};
-  engine.StartVerify();
-  answerUntilDone();
-  EXPECT_EQ(engine.state().mismatchReport,
+  EXPECT_EQ(mismatchReportOf(&Engine::StartVerify, {0x0005, 0x000B, 0x3FFF, 0x1234, 0x3F7F}),
             "Memory Location,   Read Value,   Expected,\r\n"
             "User ID 8001h,   000Bh,   000Ah,\r\n"
             "CONF Word 8009h,   3F7Fh,   3F5Fh,\r\n");
 
   useScript("begin,setuseridloop,temp=s04,checkblankuserid,loop,temp=s04,checkblankconfig3,end");
-  words = {0x3FFF, 0x3FFF, 0x3FFF, 0x3FFE, 0x3F7F};
-  engine.StartBlankCheck();
-  answerUntilDone();
-  EXPECT_EQ(engine.state().mismatchReport,
+  EXPECT_EQ(mismatchReportOf(&Engine::StartBlankCheck, {0x3FFF, 0x3FFF, 0x3FFF, 0x3FFE, 0x3F7F}),
             "Memory Location,   Read Value,   Expected,\r\n"
             "User ID 8003h,   3FFEh,   3FFFh,\r\n");
 }
@@ -105,10 +99,8 @@ TEST_F(EngineTest, ConfigurationWordsAreComparedOnTheImplementedBitsOfThePartFou
   answerUntilDone();
   EXPECT_EQ(engine.state().mismatchCount, 0) << engine.state().mismatchReport;
 
-  words = {0x27A3, 0x1EEF};  // F part: bit 4 is implemented, so a 0 there is a mismatch
-  engine.StartVerify();
-  answerUntilDone();
-  EXPECT_EQ(engine.state().mismatchReport,
+  // F part: bit 4 is implemented, so a 0 there is a mismatch
+  EXPECT_EQ(mismatchReportOf(&Engine::StartVerify, {0x27A3, 0x1EEF}),
             "Memory Location,   Read Value,   Expected,\r\n"
             "CONF Word 8008h,   1EEFh,   1EF3h,\r\n");
 

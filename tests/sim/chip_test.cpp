@@ -38,6 +38,21 @@ class ChipDriver {
     chip.settle(t);
   }
 
+  // Bulk Erase Program Memory, its wait, and back to address 0.
+  void bulkErase(double seconds) {
+    cmd(kBulkEraseProgram);
+    wait(seconds);
+    cmd(kResetAddress);
+  }
+
+  // Row Erase of the row holding `address`, its wait, and back to address 0.
+  void rowErase(int address, double seconds) {
+    gotoAddress(address);
+    cmd(kRowEraseProgram);
+    wait(seconds);
+    cmd(kResetAddress);
+  }
+
   double tick() { return t += 0.00002; }
   double t = 0;
   Chip chip;
@@ -103,9 +118,7 @@ TEST(ChipRows, ProgrammingOnlyClearsBitsAndLatchesResetAfterAWrite) {
   d.cmd(kIncrementAddress);
   EXPECT_EQ(d.read(kReadDataProgram), 0x0AAA);
   // Bulk erase brings everything back.
-  d.cmd(kBulkEraseProgram);
-  d.wait(0.006);
-  d.cmd(kResetAddress);
+  d.bulkErase(0.006);
   EXPECT_EQ(d.read(kReadDataProgram), 0x3FFF);
 }
 
@@ -230,9 +243,7 @@ TEST(ChipConfig, Config3IsWrittenAndErasedOnlyOnThreeWordParts) {
   EXPECT_EQ(three.chip.configWord(9), 0x1F5A);
   EXPECT_EQ(three.chip.configWord(10), 0x2A5A);  // calibration starts at 800Ah
   three.load(kLoadConfiguration, 0);
-  three.cmd(kBulkEraseProgram);
-  three.wait(0.011);
-  three.cmd(kResetAddress);
+  three.bulkErase(0.011);
   EXPECT_EQ(three.chip.configWord(9), 0x3FFF);
   EXPECT_EQ(three.chip.configWord(10), 0x2A5A);
   EXPECT_EQ(three.chip.flashWord(0), 0x3FFF);
@@ -242,9 +253,7 @@ TEST(ChipConfig, Config3IsWrittenAndErasedOnlyOnThreeWordParts) {
   two.writeConfig(9, 0x0000);
   EXPECT_EQ(two.chip.configWord(9), 0x2A5A);
   two.load(kLoadConfiguration, 0);
-  two.cmd(kBulkEraseProgram);
-  two.wait(0.006);
-  two.cmd(kResetAddress);
+  two.bulkErase(0.006);
   EXPECT_EQ(two.chip.configWord(9), 0x2A5A);
   EXPECT_EQ(two.chip.configWord(10), 0x15A5);
 }
@@ -300,18 +309,13 @@ TEST(ChipProtection, CodeProtectionReadsZeroAndOnlyBulkEraseClearsIt) {
   d.load(kLoadDataProgram, 0x0000);
   d.cmd(kBeginInternallyTimed);
   d.wait(0.003);
-  d.gotoAddress(40);
-  d.cmd(kRowEraseProgram);
-  d.wait(0.003);
-  d.cmd(kResetAddress);
+  d.rowErase(40, 0.003);
   EXPECT_EQ(d.chip.flashWord(3), 0x0ABC);
   EXPECT_EQ(d.chip.flashWord(40), 0x0DEF);
   d.load(kLoadConfiguration, 0);
   for (int i = 0; i < 7; ++i) d.cmd(kIncrementAddress);
   EXPECT_EQ(d.read(kReadDataProgram), 0x3F7F);  // configuration stays readable
-  d.cmd(kBulkEraseProgram);
-  d.wait(0.006);
-  d.cmd(kResetAddress);
+  d.bulkErase(0.006);
   for (int i = 0; i < 3; ++i) d.cmd(kIncrementAddress);
   EXPECT_EQ(d.read(kReadDataProgram), 0x3FFF);
 }
@@ -328,24 +332,18 @@ TEST(ChipProtection, DataProtectionAndTheTwoBulkErases) {
   d.wait(0.006);
   EXPECT_EQ(d.chip.eepromByte(1), 0x42);  // does nothing while CPD = 0
   d.cmd(kResetAddress);
-  d.cmd(kBulkEraseProgram);  // from program memory: erases EEPROM because CPD = 0
-  d.wait(0.006);
-  d.cmd(kResetAddress);
+  d.bulkErase(0.006);  // from program memory: erases EEPROM because CPD = 0
   EXPECT_EQ(d.chip.eepromByte(1), 0xFF);
   EXPECT_EQ(d.chip.configWord(7), 0x3FFF);
   EXPECT_EQ(d.chip.configWord(0), 0x0001);  // user IDs survive an erase from address 0
   d.load(kLoadConfiguration, 0);
-  d.cmd(kBulkEraseProgram);
-  d.wait(0.006);
-  d.cmd(kResetAddress);
+  d.bulkErase(0.006);
   EXPECT_EQ(d.chip.configWord(0), 0x3FFF);
   // Above 8008h the bulk erase is refused.
   d.chip.setFlashWord(0, 0);
   d.load(kLoadConfiguration, 0);
   for (int i = 0; i < 9; ++i) d.cmd(kIncrementAddress);
-  d.cmd(kBulkEraseProgram);
-  d.wait(0.006);
-  d.cmd(kResetAddress);
+  d.bulkErase(0.006);
   EXPECT_EQ(d.chip.flashWord(0), 0);
 }
 
@@ -382,10 +380,7 @@ TEST(ChipEeprom, PartsWithoutEepromIgnoreTheDataCommands) {
 TEST(ChipRows, RowEraseClearsItsRowOnly) {
   ChipDriver d("PIC16F1827");  // 8 latches but 32-word erase rows
   for (int a = 0; a < 64; ++a) d.chip.setFlashWord(a, 0);
-  d.gotoAddress(37);
-  d.cmd(kRowEraseProgram);
-  d.wait(0.003);
-  d.cmd(kResetAddress);
+  d.rowErase(37, 0.003);
   EXPECT_EQ(d.chip.flashWord(31), 0);
   EXPECT_EQ(d.chip.flashWord(32), 0x3FFF);
   EXPECT_EQ(d.chip.flashWord(63), 0x3FFF);

@@ -142,6 +142,19 @@ bool EraseWaitsAtLeast(const InstructionList& list, int ms) {
   return true;
 }
 
+// Model `number` of the table made active, with the buffer at its sizes.
+struct Activated {
+  ActiveModel active;
+  MemoryBuffer buffer;
+};
+
+Activated Activate(const DeviceTable& table, int number) {
+  Activated activated;
+  activated.active.index = number;
+  ActivateModel(table, activated.active, activated.buffer);
+  return activated;
+}
+
 int Milliseconds(double seconds) { return static_cast<int>(std::ceil(seconds * 1000.0)); }
 
 TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
@@ -149,10 +162,9 @@ TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
   ASSERT_GT(table.count(), 0);
   std::set<std::string> covered;
   for (int number = 1; number <= table.count(); ++number) {
-    ActiveModel active;
-    active.index = number;
-    MemoryBuffer buffer;
-    ActivateModel(table, active, buffer);
+    const Activated activated = Activate(table, number);
+    const ActiveModel& active = activated.active;
+    const MemoryBuffer& buffer = activated.buffer;
     SCOPED_TRACE(active.name);
     for (const std::string& partName : PartsOfModel(active.name)) {
       const PartInfo* part = FindPart(partName);
@@ -196,10 +208,9 @@ TEST(DeviceDatabase, ModelsAndSimulatorPartsAgreeWithTheFactSheet) {
   ASSERT_EQ(facts.size(), 83u) << "the fact sheet's part tables were not read as expected";
   std::set<std::string> modelled;
   for (int number = 1; number <= table.count(); ++number) {
-    ActiveModel active;
-    active.index = number;
-    MemoryBuffer buffer;
-    ActivateModel(table, active, buffer);
+    const Activated activated = Activate(table, number);
+    const ActiveModel& active = activated.active;
+    const MemoryBuffer& buffer = activated.buffer;
     SCOPED_TRACE(active.name);
     const DeviceIds& ids = active.deviceIds;
     ASSERT_EQ(ids.status, DeviceIds::Status::Valid);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "support/qt/modal_driver.h"
+#include "support/qt/prepared_dialog.h"
 #include "ui/twips.h"
 
 namespace halvren {
@@ -75,15 +76,12 @@ TEST(InputBox, OpensWithTheDefaultSelectedAndFocused) {
 
 TEST(InputBox, LongPromptPushesTheEntryLineAndButtonsDown) {
   UiState ui;
-  DialogState& state = ui.dialog;
   InputBox shortBox(ui);
-  state.dialogText = "Enter the programming time (ms):";
-  shortBox.prepare_display();
+  test::PrepareFor(shortBox, ui, "Enter the programming time (ms):");
   InputBox longBox(ui);
   std::string prompt;
   for (int i = 0; i < 12; ++i) prompt += "This prompt goes on and on about the programmer. ";
-  state.dialogText = prompt + "\r\nLast line:";
-  longBox.prepare_display();
+  test::PrepareFor(longBox, ui, prompt + "\r\nLast line:");
 
   const auto parts = [](InputBox& box) {
     return std::tuple{box.findChild<QLabel*>("lab_title"), box.findChild<QLineEdit*>("txt_input"),

@@ -12,6 +12,7 @@
 
 #include "platform/ui_host.h"
 #include "support/qt/modal_driver.h"
+#include "support/qt/prepared_dialog.h"
 #include "ui/twips.h"
 
 namespace halvren {
@@ -35,11 +36,8 @@ TEST(MessageBox, KindsShowTheirPictureAndButtons) {
   };
   for (const KindCase& c : cases) {
     UiState ui;
-    DialogState& state = ui.dialog;
     MessageBox box(ui);
-    state.dialogText = "Some message";
-    state.messageKind = c.kind;
-    box.prepare_display();
+    test::PrepareFor(box, ui, "Some message", c.kind);
     box.show();
     for (const char* name : kPictures) {
       auto* picture = box.findChild<QLabel*>(name);
@@ -117,11 +115,8 @@ TEST(MessageBox, FocusStartsOnTheFirstButtonAndNeverStaysOnTheText) {
 
 TEST(MessageBox, OneParagraphIsCentredAndALineEndMakesItLeftAligned) {
   UiState ui;
-  DialogState& state = ui.dialog;
   MessageBox centred(ui);
-  state.dialogText = "Chip verified.";
-  state.messageKind = kMessageInformation;
-  centred.prepare_display();
+  test::PrepareFor(centred, ui, "Chip verified.", kMessageInformation);
   auto* centredLabel = centred.findChild<QLabel*>("lab_title");
   EXPECT_TRUE(centredLabel->alignment() & Qt::AlignHCenter);
   EXPECT_EQ(centred.findChild<QTextEdit*>("txt_title")->document()->defaultTextOption().alignment() &
@@ -129,8 +124,7 @@ TEST(MessageBox, OneParagraphIsCentredAndALineEndMakesItLeftAligned) {
             Qt::AlignHCenter);
 
   MessageBox left(ui);
-  state.dialogText = "Chip verified.\r\n";
-  left.prepare_display();
+  test::PrepareFor(left, ui, "Chip verified.\r\n");
   auto* leftLabel = left.findChild<QLabel*>("lab_title");
   EXPECT_TRUE(leftLabel->alignment() & Qt::AlignLeft);
   EXPECT_EQ(leftLabel->text(), "Chip verified.");
@@ -140,11 +134,8 @@ TEST(MessageBox, OneParagraphIsCentredAndALineEndMakesItLeftAligned) {
 
 TEST(MessageBox, GrowsWithTheTextAndKeepsItsWidth) {
   UiState ui;
-  DialogState& state = ui.dialog;
   MessageBox oneLine(ui);
-  state.dialogText = "Chip verified. 1.25 seconds elapsed...";
-  state.messageKind = kMessageError;
-  oneLine.prepare_display();
+  test::PrepareFor(oneLine, ui, "Chip verified. 1.25 seconds elapsed...", kMessageError);
   const int designedWidth = twipsToPixels(6615, &oneLine);
   EXPECT_EQ(oneLine.width(), designedWidth);
   const auto* button = oneLine.findChild<QPushButton*>("Command1");
@@ -161,8 +152,7 @@ TEST(MessageBox, GrowsWithTheTextAndKeepsItsWidth) {
   MessageBox tall(ui);
   std::string many;
   for (int i = 1; i <= 12; ++i) many += "Line " + std::to_string(i) + "\r\n";
-  state.dialogText = many;
-  tall.prepare_display();
+  test::PrepareFor(tall, ui, many);
   const auto* tallButton = tall.findChild<QPushButton*>("Command1");
   const auto* tallLabel = tall.findChild<QLabel*>("lab_title");
   EXPECT_EQ(tall.width(), designedWidth);
@@ -175,10 +165,8 @@ TEST(MessageBox, GrowsWithTheTextAndKeepsItsWidth) {
 
 TEST(MessageBox, MessageIsPlainTextNotMarkup) {
   UiState ui;
-  DialogState& state = ui.dialog;
   MessageBox box(ui);
-  state.dialogText = "<b>not bold</b> & <i>x</i>";
-  box.prepare_display();
+  test::PrepareFor(box, ui, "<b>not bold</b> & <i>x</i>");
   EXPECT_EQ(box.findChild<QLabel*>("lab_title")->textFormat(), Qt::PlainText);
   EXPECT_EQ(box.findChild<QTextEdit*>("txt_title")->toPlainText(), "<b>not bold</b> & <i>x</i>");
 }

@@ -48,6 +48,16 @@ class WheelHookTest : public ::testing::Test {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.windowHandle(), &event);
   }
+  // The calls handed on to the target so far, after one more turn.
+  std::size_t callsAfterTurn(int delta, QPoint at = {100, 20}) {
+    turn(delta, at);
+    return target.calls.size();
+  }
+  // The hook follows the window's activation, and the window is made active.
+  void followAndActivate(WheelHook& hook) {
+    hook.followActivation(&window, &target);
+    activate();
+  }
 
   test::FakeSettingsStore store;
   RecordingTarget target;
@@ -57,8 +67,7 @@ class WheelHookTest : public ::testing::Test {
 
 TEST_F(WheelHookTest, AbsentSettingIsStoredAsOneAndTheWheelIsHandedOn) {
   WheelHook hook(store);
-  hook.followActivation(&window, &target);
-  activate();
+  followAndActivate(hook);
   EXPECT_TRUE(hook.installed());
   EXPECT_EQ(store.numbers.at("Mouse Wheel Enabled"), 1);
   turn(120);
@@ -70,28 +79,22 @@ TEST_F(WheelHookTest, AbsentSettingIsStoredAsOneAndTheWheelIsHandedOn) {
 TEST_F(WheelHookTest, ZeroSettingInstallsNothing) {
   store.numbers["Mouse Wheel Enabled"] = 0;
   WheelHook hook(store);
-  hook.followActivation(&window, &target);
-  activate();
+  followAndActivate(hook);
   EXPECT_FALSE(hook.installed());
-  turn(120);
-  EXPECT_TRUE(target.calls.empty());
+  EXPECT_EQ(callsAfterTurn(120), 0u);
 }
 
 TEST_F(WheelHookTest, OtherNonZeroValuesMeanOn) {
   store.numbers["Mouse Wheel Enabled"] = -1;
   WheelHook hook(store);
-  hook.followActivation(&window, &target);
-  activate();
-  turn(-120);
-  EXPECT_EQ(target.calls.size(), 1u);
+  followAndActivate(hook);
+  EXPECT_EQ(callsAfterTurn(-120), 1u);
 }
 
 TEST_F(WheelHookTest, WheelEventStillTakesItsNormalCourse) {
   WheelHook hook(store);
-  hook.followActivation(&window, &target);
-  activate();
-  turn(-120, {10, 150});  // over the scroll bar
-  EXPECT_EQ(target.calls.size(), 1u);
+  followAndActivate(hook);
+  EXPECT_EQ(callsAfterTurn(-120, {10, 150}), 1u);  // over the scroll bar
   EXPECT_GT(bar->value(), 50);
 }
 
@@ -100,18 +103,15 @@ TEST_F(WheelHookTest, ReinstallingDoesNotDoubleTheCalls) {
   activate();
   hook.InstallWheelHook(&window, &target);
   hook.InstallWheelHook(&window, &target);
-  turn(120);
-  EXPECT_EQ(target.calls.size(), 1u);
+  EXPECT_EQ(callsAfterTurn(120), 1u);
   hook.RemoveWheelHook();
   EXPECT_FALSE(hook.installed());
-  turn(120);
-  EXPECT_EQ(target.calls.size(), 1u);
+  EXPECT_EQ(callsAfterTurn(120), 1u);
 }
 
 TEST_F(WheelHookTest, NothingIsHandedOnWhileAMessageBoxIsOpen) {
   WheelHook hook(store);
-  hook.followActivation(&window, &target);
-  activate();
+  followAndActivate(hook);
   bool installedWhileOpen = true;
   test::whenModalOpens([&](QDialog* box) {
     installedWhileOpen = hook.installed();
@@ -128,14 +128,12 @@ TEST_F(WheelHookTest, NothingIsHandedOnWhileAMessageBoxIsOpen) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_TRUE(hook.installed());
-  turn(120);
-  EXPECT_EQ(target.calls.size(), 1u);
+  EXPECT_EQ(callsAfterTurn(120), 1u);
 }
 
 TEST_F(WheelHookTest, SidewaysTurnIsNotHandedOn) {
   WheelHook hook(store);
-  hook.followActivation(&window, &target);
-  activate();
+  followAndActivate(hook);
   QWheelEvent event(QPointF(100, 20), QPointF(window.mapToGlobal(QPoint(100, 20))), QPoint(), QPoint(120, 0),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(window.windowHandle(), &event);

@@ -73,19 +73,21 @@ TEST_F(QtSettingsStoreTest, LivesInTheUsersConfigurationFolder) {
 }
 
 TEST_F(QtSettingsStoreTest, FirstRunStoresEveryDefaultAskedFor) {
-  EXPECT_EQ(store.ReadTextSetting("Last Path", "/opt/halvren/"), "/opt/halvren/");
-  EXPECT_EQ(store.ReadTextSetting("Microcontroller Model", "1"), "1");
+  // Each setting read with its default, then again with another: the first was stored.
+  struct TextCase {
+    const char* name;
+    const char* first;
+    const char* other;
+  };
+  const TextCase texts[] = {{"Last Path", "/opt/halvren/", "other"},
+                            {"Microcontroller Model", "1", "9"},
+                            {"Serial Port Baud Rate", "56000", "9"},
+                            {"Color Theme", "Original Lite", "other"}};
+  for (const TextCase& c : texts) EXPECT_EQ(store.ReadTextSetting(c.name, c.first), c.first);
   EXPECT_EQ(store.ReadNumberSetting("Serial Port Number", 2), 2);
-  EXPECT_EQ(store.ReadTextSetting("Serial Port Baud Rate", "56000"), "56000");
-  EXPECT_EQ(store.ReadTextSetting("Color Theme", "Original Lite"), "Original Lite");
   EXPECT_EQ(store.ReadNumberSetting("Mouse Wheel Enabled", 1), 1);
-
-  // Read again with other defaults: the first ones were stored.
-  EXPECT_EQ(store.ReadTextSetting("Last Path", "other"), "/opt/halvren/");
-  EXPECT_EQ(store.ReadTextSetting("Microcontroller Model", "9"), "1");
+  for (const TextCase& c : texts) EXPECT_EQ(store.ReadTextSetting(c.name, c.other), c.first) << c.name;
   EXPECT_EQ(store.ReadNumberSetting("Serial Port Number", 9), 2);
-  EXPECT_EQ(store.ReadTextSetting("Serial Port Baud Rate", "9"), "56000");
-  EXPECT_EQ(store.ReadTextSetting("Color Theme", "other"), "Original Lite");
   EXPECT_EQ(store.ReadNumberSetting("Mouse Wheel Enabled", 9), 1);
 
   // And they are in the file, each kind in its place.
