@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "buffer/buffer_test_support.h"
+#include "support/file_size_limit.h"
 
 namespace halvren::production {
 namespace {
@@ -57,20 +58,31 @@ TEST(SerialFile, RefusesAFileThatHoldsAnythingButOneNumberNamingIt) {
 }
 
 TEST(SerialFile, AFileThatCannotBeWrittenIsAnErrorNamingItAndKeepsItsNumber) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   TempFolder folder;
+  const SerialFileWrite nowhere = WriteSerialFile(folder.file("missing/serial.txt"), 1);
+  EXPECT_FALSE(nowhere.ok);
+  EXPECT_NE(nowhere.error.find("missing/serial.txt cannot be written"), std::string::npos) << nowhere.error;
+
+  // A full disk.
   const std::string path = folder.file("serial.txt");
   ASSERT_TRUE(WriteSerialFile(path, 1005).ok);
+  SerialFileWrite full;
+  {
+    test::FileSizeLimit limit(2);
+    full = WriteSerialFile(path, 1006);
+  }
+  EXPECT_FALSE(full.ok);
+  EXPECT_NE(full.error.find(path), std::string::npos) << full.error;
+  EXPECT_EQ(ReadSerialFile(path).next, 1005u);
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"serial.txt"}));
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   ASSERT_EQ(::chmod(folder.folder().c_str(), 0500), 0);
   const SerialFileWrite written = WriteSerialFile(path, 1006);
   ::chmod(folder.folder().c_str(), 0700);
   EXPECT_FALSE(written.ok);
   EXPECT_NE(written.error.find(path), std::string::npos) << written.error;
   EXPECT_EQ(ReadSerialFile(path).next, 1005u);
-
-  const SerialFileWrite nowhere = WriteSerialFile(folder.file("missing/serial.txt"), 1);
-  EXPECT_FALSE(nowhere.ok);
-  EXPECT_NE(nowhere.error.find("missing/serial.txt cannot be written"), std::string::npos) << nowhere.error;
 }
 
 }  // namespace
