@@ -29,6 +29,14 @@ std::string notANumber(std::string_view what, std::string_view text) {
          "' is not a whole number (decimal, or hexadecimal after &H or 0x, up to 32 bits)";
 }
 
+// An address as the program writes them, "07F0h", with more digits where it needs them.
+std::string addressText(std::uint64_t address) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string digits;
+  for (; address != 0 || digits.size() < 4; address >>= 4) digits.insert(digits.begin(), kDigits[address & 0xF]);
+  return digits + "h";
+}
+
 // The number's byte i, least significant first.
 std::int32_t serialByte(std::uint64_t number, int i) {
   return static_cast<std::int32_t>((number >> (8 * i)) & 0xFF);
@@ -73,7 +81,7 @@ bool SerialFits(std::uint64_t number, int bytes) {
 }
 
 std::string SerialPlaceText(const SerialPlan& plan) {
-  return (plan.memory == SerialMemory::Flash ? "flash:" : "eeprom:") + hex4h(static_cast<std::int32_t>(plan.address));
+  return (plan.memory == SerialMemory::Flash ? "flash:" : "eeprom:") + addressText(plan.address);
 }
 
 std::string CheckSerialPlan(const SerialPlan& plan, const MemoryBuffer& image) {
@@ -90,7 +98,7 @@ std::string CheckSerialPlan(const SerialPlan& plan, const MemoryBuffer& image) {
   if (size <= 0 && !flash) return place + " is in EEPROM, and the model has none.";
   for (int i = 0; i < plan.bytes; ++i) {
     const std::int64_t at = std::int64_t{plan.address} + i;
-    const std::string atText = hex4h(static_cast<std::int32_t>(at));
+    const std::string atText = addressText(static_cast<std::uint64_t>(at));
     if (at >= size)
       return place + " needs " + unit + " " + atText + ", past the end of the model's " +
              (flash ? "FLASH" : "EEPROM") + " (" + std::to_string(size) + (flash ? " words)." : " bytes).");

@@ -119,8 +119,10 @@ TEST(SerialPlace, RefusesAPlaceThatRunsPastTheMemoryNamingTheAddress) {
   std::string refusal = CheckSerialPlan(plan(SerialMemory::Flash, 0x7FD, 4), image);
   EXPECT_NE(refusal.find("flash:07FDh"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("FLASH word 0800h"), std::string::npos) << refusal;
-  refusal = CheckSerialPlan(plan(SerialMemory::Flash, 0xFFFFFFFF, 1, 7), image);
-  EXPECT_NE(refusal.find("past the end"), std::string::npos) << refusal;
+  refusal = CheckSerialPlan(plan(SerialMemory::Flash, 0xFFFFFFFF, 2, 7), image);
+  EXPECT_NE(refusal.find("flash:FFFFFFFFh needs FLASH word FFFFFFFFh, past the end"), std::string::npos) << refusal;
+  refusal = CheckSerialPlan(plan(SerialMemory::Flash, 0x10000, 1, 7), image);
+  EXPECT_NE(refusal.find("FLASH word 10000h"), std::string::npos) << refusal;
 
   EXPECT_EQ(CheckSerialPlan(plan(SerialMemory::Eeprom, 0xFE, 2), image), "");
   refusal = CheckSerialPlan(plan(SerialMemory::Eeprom, 0xFE, 3), image);
