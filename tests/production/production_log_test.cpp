@@ -120,8 +120,11 @@ TEST(ProductionLog, ALogThatCannotBeOpenedIsReportedBeforeTheFirstChip) {
   const LogWrite folderItself = PrepareLogFile(folder.folder());
   EXPECT_FALSE(folderItself.ok);
   EXPECT_NE(folderItself.error.find("The log file " + folder.folder()), std::string::npos) << folderItself.error;
+}
 
+TEST(ProductionLog, AReadOnlyLogIsReportedAndLeftAsItWas) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only file";
+  TempFolder folder;
   const std::string path = folder.file("batch.csv");
   test::writeFile(path, kHeader);
   ASSERT_EQ(::chmod(path.c_str(), 0400), 0);

@@ -75,8 +75,13 @@ TEST(SerialFile, AFileThatCannotBeWrittenIsAnErrorNamingItAndKeepsItsNumber) {
   EXPECT_NE(full.error.find(path), std::string::npos) << full.error;
   EXPECT_EQ(ReadSerialFile(path).next, 1005u);
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"serial.txt"}));
+}
 
+TEST(SerialFile, AReadOnlyFolderKeepsTheNumber) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  TempFolder folder;
+  const std::string path = folder.file("serial.txt");
+  ASSERT_TRUE(WriteSerialFile(path, 1005).ok);
   ASSERT_EQ(::chmod(folder.folder().c_str(), 0500), 0);
   const SerialFileWrite written = WriteSerialFile(path, 1006);
   ::chmod(folder.folder().c_str(), 0700);
