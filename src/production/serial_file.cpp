@@ -59,4 +59,21 @@ SerialFileWrite WriteSerialFile(const std::string& path, std::uint64_t next) {
   return SerialFileWrite{true, {}};
 }
 
+FirstSerial FirstSerialNumber(const SerialPlan& plan, const std::string& serialFile) {
+  std::uint64_t number = plan.start;
+  if (!serialFile.empty()) {
+    const SerialFileRead read = ReadSerialFile(serialFile);
+    if (read.status == SerialFileRead::Status::Failed) return FirstSerial{std::nullopt, read.error};
+    if (read.status == SerialFileRead::Status::Ok) number = read.next;
+  }
+  if (!SerialFits(number, plan.bytes)) {
+    const std::string where = serialFile.empty() ? std::string("The first serial number ")
+                                                 : "The serial file " + serialFile + " holds the next number, ";
+    return FirstSerial{std::nullopt, where + std::to_string(number) + ", which does not fit in " +
+                                         std::to_string(plan.bytes) + (plan.bytes == 1 ? " byte" : " bytes") +
+                                         ": the numbers are used up."};
+  }
+  return FirstSerial{number, {}};
+}
+
 }  // namespace halvren::production

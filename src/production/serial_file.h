@@ -5,7 +5,10 @@
 // replaced whole (a new file beside it, flushed, renamed over it, the folder flushed),
 // so a crash or a pulled plug leaves the old number or the new one, never a torn file.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "production/serial_number.h"
 
 namespace halvren::production {
 
@@ -28,5 +31,15 @@ struct SerialFileWrite {
 // Stores next as the file's number. A failed flush of the folder counts as a failure:
 // after a power loss the old number could come back and be given out twice.
 SerialFileWrite WriteSerialFile(const std::string& path, std::uint64_t next);
+
+struct FirstSerial {
+  std::optional<std::uint64_t> number;  // the number for the run's first chip
+  std::string error;                    // when !number: what is wrong, naming the file
+};
+
+// The run's first number: the serial file's when there is one, the plan's start when
+// there is none (or no file was named). A number that no longer fits in the plan's
+// bytes is an error: the batch's numbers are used up.
+FirstSerial FirstSerialNumber(const SerialPlan& plan, const std::string& serialFile);
 
 }  // namespace halvren::production

@@ -90,5 +90,29 @@ TEST(SerialFile, AReadOnlyFolderKeepsTheNumber) {
   EXPECT_EQ(ReadSerialFile(path).next, 1005u);
 }
 
+TEST(SerialFile, GivesTheRunsFirstNumberFromTheFileOrThePlan) {
+  TempFolder folder;
+  const std::string path = folder.file("serial.txt");
+  SerialPlan plan;
+  plan.start = 1000;
+  plan.bytes = 2;
+  EXPECT_EQ(FirstSerialNumber(plan, "").number, 1000u);
+  EXPECT_EQ(FirstSerialNumber(plan, path).number, 1000u);
+
+  ASSERT_TRUE(WriteSerialFile(path, 65535).ok);
+  EXPECT_EQ(FirstSerialNumber(plan, path).number, 65535u);
+  ASSERT_TRUE(WriteSerialFile(path, 65536).ok);
+  FirstSerial used = FirstSerialNumber(plan, path);
+  EXPECT_FALSE(used.number);
+  EXPECT_NE(used.error.find("serial file " + path + " holds the next number, 65536, which does not fit in 2 bytes"),
+            std::string::npos)
+      << used.error;
+
+  test::writeFile(path, "x\n");
+  used = FirstSerialNumber(plan, path);
+  EXPECT_FALSE(used.number);
+  EXPECT_NE(used.error.find(path), std::string::npos) << used.error;
+}
+
 }  // namespace
 }  // namespace halvren::production
