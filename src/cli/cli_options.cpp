@@ -196,7 +196,10 @@ Options:
   -b, --baud RATE    1200 to 56000
   -q, --quiet        no progress, only errors
       --no-verify    program without the Verify that follows
-  produce:
+      --help         this text
+      --version      the version
+
+Options of produce:
       --count N            stop after N chips
       --serial PLACE:START[:STEP]
                            a serial number in each chip, START for the first, STEP
@@ -208,9 +211,7 @@ Options:
       --serial-file FILE   the next serial number is read from FILE (START when it does
                            not exist) and written back after each chip that passed
       --log FILE           append one CSV line per chip to FILE
-  Numbers are decimal, or hexadecimal after &H or 0x.
-      --help         this text
-      --version      the version
+  Numbers may be decimal, or hexadecimal after &H or 0x.
 
 Model, port and baud rate default to the window's stored settings; halvren-cli
 never changes them.
