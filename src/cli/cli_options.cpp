@@ -67,9 +67,9 @@ std::string readProduceOptions(const ProduceTexts& typed, CliOptions& o) {
     if (!typed.serialBytes.empty()) return "--serial-bytes needs --serial";
     if (!typed.serialFile.empty()) return "--serial-file needs --serial";
   } else {
-    const production::SerialSpecResult spec = production::ParseSerialSpec(typed.serial);
-    if (!spec.plan) return "--serial: " + spec.error;
-    o.serial = spec.plan;
+    const production::ParsedSerialPlan parsedPlan = production::ParseSerialPlan(typed.serial);
+    if (!parsedPlan.plan) return "--serial: " + parsedPlan.error;
+    o.serial = parsedPlan.plan;
     if (!typed.serialBytes.empty()) {
       const std::optional<int> bytes = production::ParseSerialBytes(typed.serialBytes);
       if (!bytes) return "--serial-bytes wants 1 to 4, not '" + typed.serialBytes + "'";

@@ -10,7 +10,7 @@
 namespace halvren::production {
 namespace {
 
-constexpr char kSpecForm[] = "PLACE:START[:STEP] with PLACE flash:ADDR or eeprom:ADDR";
+constexpr char kPlanForm[] = "PLACE:START[:STEP] with PLACE flash:ADDR or eeprom:ADDR";
 
 std::vector<std::string_view> splitAtColons(std::string_view text) {
   std::vector<std::string_view> fields;
@@ -22,7 +22,7 @@ std::vector<std::string_view> splitAtColons(std::string_view text) {
   }
 }
 
-SerialSpecResult specError(std::string message) { return SerialSpecResult{std::nullopt, std::move(message)}; }
+ParsedSerialPlan planError(std::string message) { return ParsedSerialPlan{std::nullopt, std::move(message)}; }
 
 std::string notANumber(std::string_view what, std::string_view text) {
   return std::string(what) + " '" + std::string(text) +
@@ -44,29 +44,29 @@ std::int32_t serialByte(std::uint64_t number, int i) {
 
 }  // namespace
 
-SerialSpecResult ParseSerialSpec(std::string_view text) {
+ParsedSerialPlan ParseSerialPlan(std::string_view text) {
   const std::vector<std::string_view> fields = splitAtColons(text);
   if (fields.size() < 3 || fields.size() > 4)
-    return specError("'" + std::string(text) + "' is not " + kSpecForm);
+    return planError("'" + std::string(text) + "' is not " + kPlanForm);
   SerialPlan plan;
   const std::string memory = AsciiLower(fields[0]);
   if (memory == "flash") plan.memory = SerialMemory::Flash;
   else if (memory == "eeprom") plan.memory = SerialMemory::Eeprom;
-  else return specError("'" + std::string(fields[0]) + "' is neither flash nor eeprom in " + kSpecForm);
+  else return planError("'" + std::string(fields[0]) + "' is neither flash nor eeprom in " + kPlanForm);
 
   const std::optional<std::uint32_t> address = ReadWholeNumber(fields[1]);
-  if (!address) return specError(notANumber("the address", fields[1]));
+  if (!address) return planError(notANumber("the address", fields[1]));
   const std::optional<std::uint32_t> start = ReadWholeNumber(fields[2]);
-  if (!start) return specError(notANumber("the first serial number", fields[2]));
+  if (!start) return planError(notANumber("the first serial number", fields[2]));
   plan.address = *address;
   plan.start = *start;
   if (fields.size() == 4) {
     const std::optional<std::uint32_t> step = ReadWholeNumber(fields[3]);
-    if (!step) return specError(notANumber("the step", fields[3]));
-    if (*step == 0) return specError("a step of 0 would give every chip the same serial number");
+    if (!step) return planError(notANumber("the step", fields[3]));
+    if (*step == 0) return planError("a step of 0 would give every chip the same serial number");
     plan.step = *step;
   }
-  return SerialSpecResult{plan, {}};
+  return ParsedSerialPlan{plan, {}};
 }
 
 std::optional<int> ParseSerialBytes(std::string_view text) {

@@ -29,14 +29,14 @@ struct SerialPlan {
   int bytes = kDefaultSerialBytes;
 };
 
-struct SerialSpecResult {
+struct ParsedSerialPlan {
   std::optional<SerialPlan> plan;  // with bytes = kDefaultSerialBytes
   std::string error;               // why the text is not a plan, when !plan
 };
 
 // Reads "flash:ADDR:START[:STEP]" or "eeprom:ADDR:START[:STEP]" (the memory's name in
 // any case; numbers as ReadWholeNumber takes them; STEP 1 when left out, never 0).
-SerialSpecResult ParseSerialSpec(std::string_view text);
+ParsedSerialPlan ParseSerialPlan(std::string_view text);
 
 // The byte count of "--serial-bytes": 1 to 4.
 std::optional<int> ParseSerialBytes(std::string_view text);

@@ -28,7 +28,7 @@ TEST(WholeNumber, TakesDecimalAndHexadecimalAndNothingElse) {
   for (const auto& c : cases) EXPECT_EQ(ReadWholeNumber(c.text), c.value) << "'" << c.text << "'";
 }
 
-TEST(SerialSpec, ReadsPlaceStartAndStep) {
+TEST(SerialPlanText, ReadsPlaceStartAndStep) {
   const struct {
     const char* text;
     SerialMemory memory;
@@ -41,7 +41,7 @@ TEST(SerialSpec, ReadsPlaceStartAndStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const SerialSpecResult parsed = ParseSerialSpec(c.text);
+    const ParsedSerialPlan parsed = ParseSerialPlan(c.text);
     ASSERT_TRUE(parsed.plan) << parsed.error;
     EXPECT_EQ(parsed.plan->memory, c.memory);
     EXPECT_EQ(parsed.plan->address, c.address);
@@ -51,7 +51,7 @@ TEST(SerialSpec, ReadsPlaceStartAndStep) {
   }
 }
 
-TEST(SerialSpec, RefusesWhatIsNotAPlanAndSaysWhy) {
+TEST(SerialPlanText, RefusesWhatIsNotAPlanAndSaysWhy) {
   const struct {
     const char* text;
     const char* reason;
@@ -68,13 +68,13 @@ TEST(SerialSpec, RefusesWhatIsNotAPlanAndSaysWhy) {
       {"flash:0x10:1:0", "a step of 0"},
   };
   for (const auto& c : cases) {
-    const SerialSpecResult parsed = ParseSerialSpec(c.text);
+    const ParsedSerialPlan parsed = ParseSerialPlan(c.text);
     EXPECT_FALSE(parsed.plan) << c.text;
     EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << ": " << parsed.error;
   }
 }
 
-TEST(SerialSpec, ByteCountIsOneToFour) {
+TEST(SerialPlanText, ByteCountIsOneToFour) {
   EXPECT_EQ(ParseSerialBytes("1"), 1);
   EXPECT_EQ(ParseSerialBytes("4"), 4);
   for (const char* bad : {"0", "5", "", "2x", "-1"}) EXPECT_EQ(ParseSerialBytes(bad), std::nullopt) << bad;
