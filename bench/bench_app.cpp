@@ -30,8 +30,8 @@ bool BenchApp::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix, Transcript* transcript) {
-  RunResult result;
+ButtonRun BenchApp::run(const char* buttonName, Transcript* transcript) {
+  ButtonRun result;
   auto* button = application_->form.findChild<QPushButton*>(QString::fromLatin1(buttonName));
   if (!button || !status_) return result;
   countingLink_->restart(transcript);
@@ -55,9 +55,9 @@ RunResult BenchApp::run(const char* buttonName, const std::string& okPrefix, Tra
   result.statusRepaints = statusPaints_;
   result.exchange = times_.figures();
   result.status = status_->text().toStdString();
-  // The completion routine leaves the elapsed seconds in startTime.
-  result.seconds = engine().state().startTime;
-  result.ok = result.status.starts_with(okPrefix);
+  result.seconds = engine().state().elapsedSeconds;
+  // A completed run of the button's own operation: a refused start leaves no run at all.
+  result.ok = engine().outcome() == halvren::RunOutcome::Completed;
   countingLink_->restart(nullptr);
   countingClock_->restart(nullptr);
   return result;

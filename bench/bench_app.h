@@ -16,7 +16,7 @@ class QLabel;
 
 namespace halvren::bench {
 
-struct RunResult {
+struct ButtonRun {
   bool ok = false;
   std::string status;      // statusLine at the end
   double seconds = 0;      // the operation's own elapsed time, starter to completion
@@ -36,9 +36,9 @@ class BenchApp : public QObject, public EngineTap {
   void load();
 
   // Clicks the operation's button and serves the event loop until the run is over.
-  // ok when the status line then starts with okPrefix. What the run sent and waited is
+  // ok when the engine reports the run completed. What the run sent and waited is
   // appended to the transcript when one is given.
-  RunResult run(const char* buttonName, const std::string& okPrefix, Transcript* transcript = nullptr);
+  ButtonRun run(const char* buttonName, Transcript* transcript = nullptr);
 
   Application& application() { return *application_; }
   Engine& engine() { return *application_->engine; }

@@ -21,8 +21,8 @@ LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumb
   resetBuffer(buffer);
   FillImage(buffer, buffer.flashSize, buffer.eepromSize);
   app.application().form.updatedisplay();
-  const RunResult program = app.run("Command1", "Chip programmed. ");
-  const RunResult verify = program.ok ? app.run("Command5", "Chip verified. ") : RunResult{};
+  const ButtonRun program = app.run("Command1");
+  const ButtonRun verify = program.ok ? app.run("Command5") : ButtonRun{};
   if (!program.ok || !verify.ok) {
     std::cerr << "halvren-bench: the full run ended with: " << (program.ok ? verify.status : program.status) << "\n";
     return row;
@@ -39,7 +39,7 @@ LatencyRow MeasureLatencyRow(BenchApp& app, SettingsStore& settings, int comNumb
     resetBuffer(buffer);
     FillImage(buffer, sliceWords, 0);
     app.application().form.updatedisplay();
-    const RunResult slice = app.run("Command1", "Chip programmed. ");
+    const ButtonRun slice = app.run("Command1");
     if (!slice.ok || slice.wire.requests == 0) {
       std::cerr << "halvren-bench: Program All ended with: " << slice.status << "\n";
       return row;

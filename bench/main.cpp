@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -90,8 +91,9 @@ double TimeCommandLine(const std::vector<std::string>& arguments) {
 
 void RemoveTree(const std::string& root) {
   if (root.rfind("/tmp/halvren-bench-", 0) != 0) return;
-  const std::string command = "rm -rf '" + root + "'";
-  if (std::system(command.c_str()) != 0) std::cerr << "halvren-bench: could not remove " << root << "\n";
+  std::error_code error;
+  std::filesystem::remove_all(root, error);
+  if (error) std::cerr << "halvren-bench: could not remove " << root << ": " << error.message() << "\n";
 }
 
 // The largest model: most FLASH words plus EEPROM bytes, the first of equals.
@@ -181,14 +183,14 @@ class Bench {
 
   // Program All, then Verify; false (with a message) when either did not succeed. Their
   // transcripts go to the two given, when given.
-  bool programAndVerify(RunResult& program, RunResult& verify, Transcript* programSent = nullptr,
+  bool programAndVerify(ButtonRun& program, ButtonRun& verify, Transcript* programSent = nullptr,
                         Transcript* verifySent = nullptr) {
-    program = app_.run("Command1", "Chip programmed. ", programSent);
+    program = app_.run("Command1", programSent);
     if (!program.ok) {
       std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
       return false;
     }
-    verify = app_.run("Command5", "Chip verified. ", verifySent);
+    verify = app_.run("Command5", verifySent);
     if (!verify.ok) {
       std::cerr << "halvren-bench: Verify ended with: " << verify.status << "\n";
       return false;
@@ -218,7 +220,7 @@ struct Round {
   ExchangeTimeFigures exchange, replayExchange;  // Program All's
   double cliSeconds = 0;     // halvren-cli program, launch to exit (HEX file included)
 
-  void add(const RunResult& r, double baud) {
+  void add(const ButtonRun& r, double baud) {
     if (steps == 0) exchange = r.exchange;
     floorSeconds += r.wire.wireFloorSeconds(baud);
     seconds += r.seconds;
@@ -318,7 +320,11 @@ int main(int argc, char** argv) {
     resetBuffer(image);
     FillImage(image, image.flashSize, image.eepromSize);
     const std::string hexPath = root + "/full.hex";
-    writeHexFile(hexPath, image);
+    if (const FileWriteResult written = writeHexFile(hexPath, image); !written.ok) {
+      std::cerr << "halvren-bench: could not write " << hexPath << ": " << written.reason << "\n";
+      RemoveTree(root);
+      return 1;
+    }
     std::ifstream hexFile(hexPath, std::ios::binary | std::ios::ate);
     const auto hexBytes = static_cast<long long>(hexFile.tellg());
 
@@ -345,7 +351,7 @@ int main(int argc, char** argv) {
 
     std::vector<Round> emulated, unemulated;
     for (int r = 0; r < o.runs && exitCode == 0; ++r) {
-      RunResult program, verify;
+      ButtonRun program, verify;
       std::cerr << "round " << r + 1 << ": " << o.baud << " baud emulated...\n";
       if (r > 0 && !bench.useSimulator(o.baud, true)) { exitCode = 1; break; }
       Transcript programSent, verifySent;
@@ -393,7 +399,7 @@ int main(int argc, char** argv) {
         FillImage(buffer, o.sweepWords, 0);
         app.application().form.updatedisplay();
         Transcript sent;
-        const RunResult program = app.run("Command1", "Chip programmed. ", &sent);
+        const ButtonRun program = app.run("Command1", &sent);
         if (!program.ok) {
           std::cerr << "halvren-bench: Program All ended with: " << program.status << "\n";
           exitCode = 1;

@@ -25,7 +25,7 @@ PairedSlices MeasurePairedSlices(BenchApp& app, SettingsStore& settings, int com
   const auto windowSlice = [&]() -> bool {
     if (!PointWindowAtSimulator(sim, app, settings, comNumber, arguments, baud)) return false;
     Transcript recorded;
-    const RunResult slice = app.run("Command1", "Chip programmed. ", &recorded);
+    const ButtonRun slice = app.run("Command1", &recorded);
     if (!slice.ok) {
       std::cerr << "halvren-bench: Program All ended with: " << slice.status << "\n";
       return false;

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest
   gputils srecord
   fonts-dejavu-core fonts-liberation
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils lintian help2man appstream man-db
 )
 missing=()
 for p in "${packages[@]}"; do

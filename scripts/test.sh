@@ -15,8 +15,9 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
-# The .deb of the normal build: the programs, their data, the desktop entry and icon, and
-# the Qt libraries among its dependencies. It is never installed here.
+# The .deb of the normal build: the programs, their data, manual pages, completion,
+# desktop entry, AppStream entry and icon, the Qt libraries among its dependencies, and
+# no lintian error or warning. It is never installed here.
 check_package() {
   echo "=== package ==="
   rm -f build/halvren_*.deb
@@ -30,6 +31,9 @@ check_package() {
   for path in usr/bin/halvren usr/bin/halvren-cli usr/bin/halvren-sim \
               usr/share/halvren/halvrendevices.txt usr/share/halvren/halvrenconfig.txt \
               usr/share/applications/halvren.desktop usr/share/icons/hicolor/scalable/apps/halvren.svg \
+              usr/share/metainfo/halvren.metainfo.xml usr/share/bash-completion/completions/halvren-cli \
+              usr/share/man/man1/halvren.1.gz usr/share/man/man1/halvren-cli.1.gz usr/share/man/man1/halvren-sim.1.gz \
+              usr/share/doc/halvren/copyright usr/share/doc/halvren/changelog.Debian.gz \
               usr/share/doc/halvren/README.md; do
     grep -q " \./$path\$" <<<"$contents" || { echo "$deb lacks /$path"; missing=1; }
   done
@@ -37,6 +41,10 @@ check_package() {
     grep -q "\b$library\b" <<<"$depends" || { echo "$deb does not depend on $library"; missing=1; }
   done
   [ "$(dpkg-deb -f "$deb" Section)" = electronics ] || { echo "$deb is not in section electronics"; missing=1; }
+  appstreamcli validate --no-net data/halvren.metainfo.xml || missing=1
+  desktop-file-validate data/halvren.desktop || missing=1
+  # Overrides live in the package (usr/share/lintian/overrides/halvren), each with its reason.
+  lintian --fail-on error,warning "$deb" || { echo "lintian finds errors or warnings in $deb"; missing=1; }
   [ "$missing" = 0 ] || return 1
   echo "$deb: $(dpkg-deb -f "$deb" Version), depends on $depends"
 }

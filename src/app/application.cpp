@@ -1,9 +1,11 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <iostream>
 
 #include "buffer/hex_commands.h"
 #include "devices/model_restore.h"
+#include "platform/app_identity.h"
 #include "ui/theme_dialog.h"
 #include "ui/theme_state.h"
 
@@ -60,7 +62,9 @@ void Application::start() {
   form.yieldToEventLoop();
   state.lastPath = state.settings.ReadTextSetting(kLastPathSetting, state.programFolder);
   // Without the field data the words stay hex only; the Configuration Bits dialog says so.
-  LoadConfigFieldFile(state.programFolder, state.configFields);
+  // A damaged file is said once, on standard error.
+  const std::string fieldWarning = ConfigFieldFileWarning(LoadConfigFieldFile(state.programFolder, state.configFields));
+  if (!fieldWarning.empty()) std::cerr << kAppTitle << ": " << fieldWarning << std::endl;
   state.model.index = RestoreModelNumber(state.settings, state.devices.count());
   ActivateModel(state.devices, state.model, state.buffer);
   form.ClearBuffer();

@@ -22,6 +22,7 @@
 #include "devices/model_restore.h"
 #include "engine/engine.h"
 #include "devices/qt/config_bits_dialog.h"
+#include "buffer/checksum.h"
 #include "devices/qt/model_dialog.h"
 #include "ui/about_box.h"
 #include "ui/dialog_fonts.h"
@@ -34,7 +35,7 @@
 namespace halvren {
 namespace {
 
-constexpr int kClientWidth = 6330, kClientHeight = 6300;
+constexpr int kClientWidth = 6330, kClientHeight = 6900;
 
 // Where each control stands, in twips of the client area.
 struct Placement {
@@ -64,10 +65,21 @@ constexpr Placement kPlacements[] = {
     {"label_conf", 0, 4110, 4305, 2100, 300},
     {"lfix", 1, 4110, 4725, 2100, 255},
     {"label_conf", 1, 4110, 4980, 2100, 300},
+    // The third configuration word takes the Test Vpp switch's place on the models that
+    // have one; the switch then moves to the user ID row (kVppBesideUserIds).
+    {"lfix", 2, 4110, 5430, 2100, 255},
+    {"label_conf", 2, 4110, 5685, 2100, 300},
     {"label_vpp", 0, 4110, 5430, 2100, 375},
-    {"Label5", 0, 120, 5925, 960, 255},
-    {"label_status", 0, 1140, 5925, 5070, 255},
+    {"lids", 0, 120, 6105, 960, 255},
+    {"label_id", 0, 1140, 6083, 660, 300},
+    {"label_id", 1, 1845, 6083, 660, 300},
+    {"label_id", 2, 2550, 6083, 660, 300},
+    {"label_id", 3, 3255, 6083, 660, 300},
+    {"Label5", 0, 120, 6525, 960, 255},
+    {"label_status", 0, 1140, 6525, 5070, 255},
 };
+constexpr Placement kVppBesideUserIds{"label_vpp", 0, 4110, 6045, 2100, 375};
+constexpr Placement kVppInColumn{"label_vpp", 0, 4110, 5430, 2100, 375};
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
@@ -278,7 +290,7 @@ void MainWindow::serviceEvents() {
   QCoreApplication::processEvents();
 }
 
-int MainWindow::ShowMessage(const std::string& text, int kind) {
+MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageKind kind) {
   if (statusTimer_.isActive()) showStatus();
   return ShowMessageBox(state_.ui, text, kind, this);
 }
@@ -304,11 +316,16 @@ void MainWindow::enable() {
 
 void MainWindow::updatedisplay() {
   modelLabel->setText(qs(state_.model.name));
+  const IdMatch part = state_.chipPart == ChipPart::LF ? IdMatch::LF : IdMatch::F;
   sizesLabel->setText(qs("FLASH: " + std::to_string(state_.buffer.flashSize) +
-                         ",  EEPROM: " + std::to_string(state_.buffer.eepromSize)));
+                         ",  EEPROM: " + std::to_string(state_.buffer.eepromSize) + ",  Checksum: " +
+                         checksumText(imageChecksum(state_.buffer, state_.model.checksumMasks.forPart(part)))));
   view_->redraw();
+  const Placement& vpp = configWordsInUse(state_.buffer) == 3 ? kVppBesideUserIds : kVppInColumn;
+  const auto px = [this](int twips) { return twipsToPixels(twips, this); };
+  vppSwitch->setGeometry(px(vpp.left), px(vpp.top), px(vpp.width), px(vpp.height));
   const ConfigWordFields* fields = configFields();
-  for (std::size_t k = 0; k < 2; ++k) {
+  for (std::size_t k = 0; k < 3; ++k) {
     QString tip = QStringLiteral("Click to edit!");
     if (fields) {
       for (const std::string& line : DescribeConfigWord((*fields)[k], state_.buffer.config[k + 1])) {
@@ -378,7 +395,7 @@ void MainWindow::changeModel() {
   const std::int32_t before = state_.model.index;
   ShowModelDialog(state_.devices, state_.model, state_.buffer, state_.settings, state_.ui.theme.palette, this);
   // Which part is in the socket is known again only from the next device ID check.
-  if (state_.model.index != before) state_.chipPart = ChipPart::F;
+  if (state_.model.index != before) state_.chipPart = defaultChipPart();
   // The buffer always starts afresh at the (possibly new) model's sizes.
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
@@ -387,6 +404,7 @@ void MainWindow::changeModel() {
 void MainWindow::selectModel(int k) {
   const std::int32_t before = state_.model.index;
   SelectModel(state_.devices, state_.model, state_.buffer, state_.settings, k);
+  if (state_.model.index != before) state_.chipPart = defaultChipPart();
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
 }
@@ -405,17 +423,18 @@ void MainWindow::ReportModelSizeProblem() {
 
 void MainWindow::changeProgrammingTime() { ChangeProgrammingTime(*this, state_.model); }
 
+ChipPart MainWindow::defaultChipPart() const {
+  return DefaultPart(state_.model.deviceIds) == IdMatch::LF ? ChipPart::LF : ChipPart::F;
+}
+
 const ConfigWordFields* MainWindow::configFields() const {
   return FindConfigFields(state_.configFields, state_.model.name, state_.chipPart);
 }
 
 void MainWindow::programAllCommand() {
   // Asked every time: a protected chip cannot be read back or verified afterwards.
-  const ConfigWordFields* fields = configFields();
-  if (fields) {
-    const CodeProtection protection = CodeProtectionOf(*fields, state_.buffer.config[1], state_.buffer.config[2]);
-    if (protection.any() && !ConfirmCodeProtection(protection, state_.ui.theme.palette, this)) return;
-  }
+  const CodeProtection protection = CodeProtectionOf(state_.buffer.config[1], state_.buffer.eepromSize > 0);
+  if (protection.any() && !ConfirmCodeProtection(protection, state_.ui.theme.palette, this)) return;
   emit programAllRequested();
 }
 

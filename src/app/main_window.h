@@ -38,7 +38,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   // UiHost
   void setStatus(const std::string& text) override;
   void yieldToEventLoop() override;
-  int ShowMessage(const std::string& text, int kind) override;
+  MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
   std::string AskText(const std::string& prompt, const std::string& defaultText) override;
   void disable() override;
   void enable() override;
@@ -108,6 +108,8 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void showConfigBits();
   // The active model's configuration fields for the part in the socket; null when unknown.
   const ConfigWordFields* configFields() const;
+  // The part a newly chosen model stands for until a device ID check tells.
+  ChipPart defaultChipPart() const;
   void showPinout();
   void showAbout();
   // Puts the latest status text on the status line now.

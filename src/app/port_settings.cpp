@@ -1,6 +1,6 @@
 #include "app/port_settings.h"
 
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 
 namespace halvren {
 namespace {

@@ -12,9 +12,8 @@
 namespace halvren {
 
 // What start-up does with the device file's outcome. Loaded: nothing, start-up goes
-// on (nullopt). NoModels: ends silently, exit code 0. Unreadable: the failure text
-// goes to `errors` (standard error) and, in a widget application, into a modal error
-// dialog; exit code 1.
+// on (nullopt). Unreadable, or NoModels: what is wrong goes to `errors` (standard
+// error) and, in a widget application, into a modal error dialog; exit code 1.
 std::optional<int> ReportDeviceFileFailure(const DeviceFileResult& result, std::ostream& errors);
 
 }  // namespace halvren

@@ -12,7 +12,6 @@ constexpr std::int64_t kUserIdFirst = 0x8000;
 constexpr std::int64_t kUserIdLast = 0x8003;
 constexpr std::int64_t kDeviceId = 0x8006;
 constexpr std::int64_t kConfigWord1 = 0x8007;
-constexpr std::int64_t kConfigWord2 = 0x8008;
 constexpr std::int64_t kEepromBase = 0xF000;
 constexpr std::size_t kListEntryLength = 6;  // hex4 of the address and ", "
 
@@ -53,10 +52,15 @@ class RecordLoader {
       if (address + 1 > buffer_.wordsLoaded) buffer_.wordsLoaded = static_cast<std::int32_t>(address + 1);
       return true;
     }
-    if ((address >= kUserIdFirst && address <= kUserIdLast) || address == kDeviceId) return wordValue;
-    if (address == kConfigWord1 || address == kConfigWord2) {
+    if (address == kDeviceId) return wordValue;
+    if (address >= kUserIdFirst && address <= kUserIdLast) {
       if (!wordValue) return false;
-      buffer_.config[static_cast<std::size_t>(address - kDeviceId)] = value & 0x3FFF;
+      buffer_.userId[static_cast<std::size_t>(address - kUserIdFirst)] = value & kErasedFlashWord;
+      return true;
+    }
+    if (address >= kConfigWord1 && address < kConfigWord1 + configWordsInUse(buffer_)) {
+      if (!wordValue) return false;
+      buffer_.config[static_cast<std::size_t>(address - kDeviceId)] = value & kErasedFlashWord;
       return true;
     }
     if (address >= kEepromBase && address < kEepromBase + eepromBytesInUse(buffer_)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Intel HEX reader: loads a HEX file into the memory buffer with the PIC16 word
-// address map (FLASH from 0, configuration words at 8007h/8008h, EEPROM at F000h; a byte
+// address map (FLASH from 0, user IDs at 8000h-8003h, configuration words from 8007h,
+// two or three by the model, EEPROM at F000h; a byte
 // address in the file is twice the word address). Stops at the first faulty record with
 // a message naming the line; warns about data outside the chip's memories.
 #include <cstdint>

@@ -6,6 +6,7 @@ namespace halvren {
 namespace {
 
 constexpr std::size_t kRecordDataCharacters = 32;  // 16 bytes
+constexpr std::int32_t kUserIdByteAddress = 0x8000 * 2;
 constexpr std::int32_t kConfigByteAddress = 0x8007 * 2;
 constexpr std::int32_t kEepromByteAddress = 0xF000 * 2;
 constexpr std::int32_t kHighestFlashWord = 0x7FFF;
@@ -44,9 +45,18 @@ std::string hexFileText(const MemoryBuffer& buffer) {
   const std::int32_t lastWord = lastProgrammedFlashWord(buffer);
   appendDataRecords(out, buffer.flash, lastWord, 0, kErasedFlashWord);
 
+  // The user ID record only when an ID was set, so an image without them saves as it
+  // always has.
   appendRecord(out, extendedLinearAddressRecord(kConfigByteAddress));
-  appendRecord(out, "04" + hex4(kConfigByteAddress % 65536) + "00" + hex4Swapped(buffer.config[1]) +
-                        hex4Swapped(buffer.config[2]));
+  if (!userIdsErased(buffer)) {
+    std::string ids;
+    for (const std::int32_t word : buffer.userId) ids += hex4Swapped(word & kErasedFlashWord);
+    appendRecord(out, hex2(2 * kUserIdCount) + hex4(kUserIdByteAddress % 65536) + "00" + ids);
+  }
+  const int words = configWordsInUse(buffer);
+  std::string config;
+  for (int i = 1; i <= words; ++i) config += hex4Swapped(buffer.config[static_cast<std::size_t>(i)]);
+  appendRecord(out, hex2(2 * words) + hex4(kConfigByteAddress % 65536) + "00" + config);
 
   const std::int32_t lastByte = lastProgrammedEepromByte(buffer);
   if (lastByte >= 0) {

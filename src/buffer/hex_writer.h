@@ -1,7 +1,7 @@
 #pragma once
 // The Intel HEX writer: the whole buffer as a HEX file the reader accepts. FLASH records
-// from byte address 0 up to the last non-erased word, the configuration words at byte
-// address 1000Eh, the EEPROM records from 1E000h up to the last non-erased byte, the
+// from byte address 0 up to the last non-erased word, the user IDs at byte address 10000h
+// when any of them is set, the configuration words (two or three) at byte address 1000Eh, the EEPROM records from 1E000h up to the last non-erased byte, the
 // end-of-file record; 16-byte records, words low byte first, CR LF line ends.
 #include <string>
 

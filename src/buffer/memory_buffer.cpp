@@ -17,8 +17,12 @@ void resetBuffer(MemoryBuffer& buffer) {
   const auto cells = [](std::int32_t size) { return static_cast<std::size_t>(size > 0 ? size : 1); };
   buffer.flash.assign(cells(buffer.flashSize), kErasedFlashWord);
   buffer.eeprom.assign(cells(buffer.eepromSize), kErasedEepromByte);
-  buffer.config[1] = buffer.configErased[1];
-  buffer.config[2] = buffer.configErased[2];
+  for (std::size_t i = 1; i < buffer.config.size(); ++i) buffer.config[i] = buffer.configErased[i];
+  buffer.userId.fill(kErasedFlashWord);
+}
+
+bool userIdsErased(const MemoryBuffer& buffer) {
+  return std::all_of(buffer.userId.begin(), buffer.userId.end(), [](std::int32_t w) { return w == kErasedFlashWord; });
 }
 
 std::int32_t lastProgrammedFlashWord(const MemoryBuffer& buffer) {

@@ -17,7 +17,8 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {"program", Command::Program, true}, {"verify", Command::Verify, true}, {"read", Command::Read, true},
     {"erase", Command::Erase, false},    {"blank", Command::Blank, false},  {"detect", Command::Detect, false},
-    {"models", Command::Models, false},  {"produce", Command::Produce, true},
+    {"models", Command::Models, false},  {"checksum", Command::Checksum, true},
+    {"produce", Command::Produce, true},
 };
 
 const CommandName* findCommand(const std::string& word) {
@@ -185,6 +186,8 @@ Commands:
   blank          Blank Check
   detect         print the chip's device ID, revision and model
   models         list the models of the device database, one a line
+  checksum FILE  print the checksum of the image in FILE as Microchip's tools compute it
+                 for the model's part ("1A2Bh"); an F or LF name chooses that part
   produce FILE   program and verify chip after chip with the image in FILE: waits for
                  each chip, then for the socket to be empty again; Ctrl+C ends it
 
@@ -214,7 +217,8 @@ Options of produce:
   Numbers may be decimal, or hexadecimal after &H or 0x.
 
 Model, port and baud rate default to the window's stored settings; halvren-cli
-never changes them.
+never changes them. program, verify and read also print the image's checksum on
+standard error, for the part the device ID check found.
 
 Exit codes:
   0    success

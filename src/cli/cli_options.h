@@ -9,11 +9,11 @@
 
 namespace halvren::cli {
 
-enum class Command { None, Program, Verify, Read, Erase, Blank, Detect, Models, Produce };
+enum class Command { None, Program, Verify, Read, Erase, Blank, Detect, Models, Checksum, Produce };
 
 struct CliOptions {
   Command command = Command::None;
-  std::string file;   // program, verify, read, produce
+  std::string file;   // program, verify, read, checksum, produce
   std::string model;  // empty: the window's stored model
   std::string port;   // empty: the window's stored port
   std::string baud;   // empty: the window's stored baud rate

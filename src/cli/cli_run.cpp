@@ -9,17 +9,19 @@
 #include <functional>
 #include <ostream>
 
+#include "buffer/checksum.h"
 #include "buffer/hex_reader.h"
 #include "buffer/hex_writer.h"
 #include "buffer/memory_buffer.h"
 #include "cli/cli_options.h"
+#include "cli/cli_wording.h"
 #include "cli/console_host.h"
 #include "devices/active_model.h"
 #include "devices/device_ids.h"
 #include "devices/device_table.h"
 #include "devices/model_lookup.h"
 #include "devices/model_restore.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "engine/engine.h"
 #include "engine/qt/port_info_qt.h"
 #include "engine/qt/port_probe.h"
@@ -88,15 +90,32 @@ class SignalWatch {
   struct sigaction oldTerm_ {};
 };
 
+// The serial port in use.
+class SerialProgrammer : public ProgrammerConnection {
+ public:
+  bool open(const std::string& devicePath, std::int32_t baud) override {
+    return port_.open(QString::fromStdString(devicePath), baud);
+  }
+  bool openDenied() const override { return port_.openDenied(); }
+  ByteLink& link() override { return port_; }
+  void attach(Engine& engine) override { port_.attach(engine); }
+
+ private:
+  ProgrammerPort port_;
+};
+
 class Session {
  public:
-  Session(const CliOptions& options, std::ostream& out, std::ostream& errors, bool terminal)
+  Session(const CliOptions& options, std::ostream& out, std::ostream& errors, bool terminal, std::string dataFolder,
+          ProgrammerConnection& programmer)
       : options_(options),
         out_(out),
         errors_(errors),
+        dataFolder_(std::move(dataFolder)),
+        programmer_(programmer),
         host_(errors, options.quiet, terminal),
         settings_(QtSettingsStore::Access::ReadOnly),
-        engine_(buffer_, model_, portState_, host_, port_, clock_),
+        engine_(buffer_, model_, portState_, host_, programmer.link(), clock_),
         signals_([this] { engine_.RequestStop(); }) {}
 
   int run();
@@ -104,39 +123,46 @@ class Session {
  private:
   int fail(int code, const std::string& text) {
     host_.endProgressLine();
-    errors_ << "halvren-cli: error: " << text << '\n' << std::flush;
+    errors_ << "halvren-cli: error: " << CommandLineWording(text) << '\n' << std::flush;
     return code;
   }
   void info(const std::string& text) {
     if (options_.quiet) return;
     host_.endProgressLine();
-    errors_ << text << '\n' << std::flush;
+    errors_ << CommandLineWording(text) << '\n' << std::flush;
   }
   int loadDevices();
   int chooseModel();
   int loadImage();
   int openPort();
   int runOperation(void (Engine::*start)(), const std::string& title);
+  // The buffer's checksum for the part chosen or found, "6712h".
+  std::string checksum() const { return checksumText(imageChecksum(buffer_, model_.checksumMasks.forPart(part_))); }
+  void reportChecksum() { info("Checksum: " + checksum()); }
   int interrupted();
 
   const CliOptions& options_;
   std::ostream& out_;
   std::ostream& errors_;
+  std::string dataFolder_;
+  std::string deviceFilePath_;
+  ProgrammerConnection& programmer_;
   ConsoleHost host_;
   QtSettingsStore settings_;
   DeviceTable devices_;
   ActiveModel model_;
   MemoryBuffer buffer_;
   PortState portState_;
-  ProgrammerPort port_;
   QtClock clock_;
   Engine engine_;
   SignalWatch signals_;
+  IdMatch part_ = IdMatch::F;  // the part the typed name chose, then the one the device ID check found
   std::string portName_;  // the port as the messages name it: "COM5 = /dev/ttyUSB0 (FT232R USB UART, FTDI, A50285BI)"
 };
 
 int Session::loadDevices() {
-  const DeviceFileResult loaded = LoadDeviceFile(DataFolder(), devices_);
+  const DeviceFileResult loaded = LoadDeviceFile(dataFolder_, devices_);
+  deviceFilePath_ = loaded.path;
   switch (loaded.status) {
     case DeviceFileStatus::Loaded:
       return kExitSuccess;
@@ -161,6 +187,7 @@ int Session::chooseModel() {
     return fail(kExitBadInput, chosen.name + ": " + OneLine(problem));
   ActivateModel(devices_, model_, buffer_);
   resetBuffer(buffer_);
+  part_ = options_.model.empty() ? DefaultPart(model_.deviceIds) : TypedPart(chosen, options_.model);
   return kExitSuccess;
 }
 
@@ -194,15 +221,16 @@ int Session::openPort() {
   portState_.PortNumber = comNumber;
   portState_.BaudText = baud;
   portState_.PortReady = false;
-  if (path.empty() || !port_.open(QString::fromStdString(path), ReadNumber(baud))) {
-    if (port_.openDenied())
+  if (path.empty() || !programmer_.open(path, ReadNumber(baud))) {
+    if (programmer_.openDenied())
       return fail(kExitProgrammer, "Serial port " + portName_ + " cannot be opened: no permission. " + kDialoutHint);
     return fail(kExitProgrammer, "Serial port " + portName_ + " cannot be opened.");
   }
   portState_.PortReady = true;
-  port_.attach(engine_);
+  programmer_.attach(engine_);
   // The device ID check names another chip in the socket from the whole database.
   engine_.setDeviceTable(&devices_);
+  engine_.setPartFoundListener([this](IdMatch found) { part_ = found; });
   engine_.ResetToIdle();
   return kExitSuccess;
 }
@@ -220,44 +248,45 @@ int Session::runOperation(void (Engine::*start)(), const std::string& title) {
   while (engine_.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   host_.holdMessages(false);
   host_.endProgressLine();
-  const std::vector<std::string> messages = host_.takeHeldMessages();
+  host_.takeHeldMessages();
   if (signals_.received() != 0) return interrupted();
-  switch (engine_.outcome()) {
+  const RunResult& result = engine_.result();
+  const std::string message = OneLine(result.message);
+  switch (result.outcome) {
     case RunOutcome::Completed:
-      break;
-    case RunOutcome::NoAnswer:
-      return fail(kExitProgrammer, "The programmer on serial port " + portName_ + " did not answer. " + title + " aborted.");
-    case RunOutcome::PortFailure:
-    case RunOutcome::None:
-    case RunOutcome::Stopped:
-      return fail(kExitProgrammer, "Serial port " + portName_ + " error! " + title + " aborted.");
-    case RunOutcome::ChipRefused: {
-      // What the check found, as the window's message says it; nothing was written.
-      int code = kExitWrongChip;
-      for (const std::string& message : messages) code = fail(kExitWrongChip, OneLine(message));
-      return code;
-    }
-    case RunOutcome::ScriptError: {
-      int code = kExitBadInput;
-      for (const std::string& message : messages) code = fail(kExitBadInput, devices_.model(model_.index).name + ": " + OneLine(message));
-      return code;
-    }
-  }
-  if (engine_.state().mismatchCount > 0) {
-    // The report, line for line as the window shows it.
-    for (const std::string& message : messages) {
+      info(host_.lastStatus());
+      return kExitSuccess;
+    case RunOutcome::Mismatches: {
+      // The report, line for line as the window shows it.
       std::string text;
-      for (const char c : message) {
+      for (const char c : result.message) {
         if (c != '\r') text += c;
       }
       out_ << text;
       if (!text.ends_with('\n')) out_ << '\n';
+      out_ << std::flush;
+      return fail(kExitChipDisagrees, result.status);
     }
-    out_ << std::flush;
-    return fail(kExitChipDisagrees, host_.lastStatus());
+    case RunOutcome::NoAnswer:
+      return fail(kExitProgrammer, "The programmer on serial port " + portName_ + " did not answer. " + title + " aborted.");
+    case RunOutcome::ChipRefused:
+      // What the check found, as the window's message says it; nothing was written.
+      return fail(kExitWrongChip, message);
+    case RunOutcome::ScriptError:
+    case RunOutcome::ScriptRefused: {
+      // A fault of the device file: the model's algorithm, or the file's detect algorithm.
+      const std::string subject =
+          result.operation == Operation::Detect ? deviceFilePath_ : devices_.model(model_.index).name;
+      return fail(kExitBadInput, subject + ": " + (message.empty() ? result.status : message));
+    }
+    case RunOutcome::PortFailure:
+    case RunOutcome::PortNotReady:
+    case RunOutcome::Stopped:
+    case RunOutcome::VppTestOn:
+    case RunOutcome::None:
+      break;
   }
-  info(host_.lastStatus());
-  return kExitSuccess;
+  return fail(kExitProgrammer, "Serial port " + portName_ + " error! " + title + " aborted.");
 }
 
 int Session::run() {
@@ -268,17 +297,26 @@ int Session::run() {
     return kExitSuccess;
   }
   if (const int code = chooseModel()) return code;
-  if (options_.command == Command::Program || options_.command == Command::Verify) {
+  if (options_.command == Command::Program || options_.command == Command::Verify ||
+      options_.command == Command::Checksum) {
     if (const int code = loadImage()) return code;
+  }
+  if (options_.command == Command::Checksum) {
+    out_ << checksum() << '\n' << std::flush;
+    return kExitSuccess;
   }
   if (const int code = openPort()) return code;
   switch (options_.command) {
     case Command::Program:
       if (const int code = runOperation(&Engine::StartProgramAll, "Program All")) return code;
-      if (options_.noVerify) return kExitSuccess;
-      return runOperation(&Engine::StartVerify, "Verify");
+      if (!options_.noVerify)
+        if (const int code = runOperation(&Engine::StartVerify, "Verify")) return code;
+      reportChecksum();
+      return kExitSuccess;
     case Command::Verify:
-      return runOperation(&Engine::StartVerify, "Verify");
+      if (const int code = runOperation(&Engine::StartVerify, "Verify")) return code;
+      reportChecksum();
+      return kExitSuccess;
     case Command::Erase:
       return runOperation(&Engine::StartEraseAll, "Erase All");
     case Command::Blank:
@@ -286,7 +324,6 @@ int Session::run() {
     case Command::Detect: {
       if (const int code = runOperation(&Engine::StartDetect, "Detect")) return code;
       const ChipIdentity& found = engine_.detectedChip();
-      if (found.model == 0) return fail(kExitBadInput, "The device file holds no detect algorithm that reads the device ID.");
       const DeviceModel& model = devices_.model(found.model);
       out_ << PartName(model.name, found.match) << ": " << IdText(ParseDeviceIds(model.deviceIdText), engine_.detectedWord())
            << ", model " << model.name << '\n'
@@ -298,9 +335,11 @@ int Session::run() {
       const FileWriteResult written = writeHexFile(options_.file, buffer_);
       if (!written.ok) return fail(kExitBadInput, "The file " + options_.file + " could not be saved: " + written.reason + ".");
       info("HEX file saved.");
+      reportChecksum();
       return kExitSuccess;
     }
     case Command::Models:
+    case Command::Checksum:
     case Command::None:
       break;
   }
@@ -310,6 +349,12 @@ int Session::run() {
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors, bool terminal) {
+  SerialProgrammer programmer;
+  return RunCommandLine(arguments, out, errors, terminal, DataFolder(), programmer);
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors, bool terminal,
+                   const std::string& dataFolder, ProgrammerConnection& programmer) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {
     errors << "halvren-cli: " << parsed.error << "\nTry 'halvren-cli --help'.\n" << std::flush;
@@ -323,7 +368,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     out << kVersionText << '\n' << std::flush;
     return kExitSuccess;
   }
-  Session session(parsed.options, out, errors, terminal);
+  Session session(parsed.options, out, errors, terminal, dataFolder, programmer);
   return session.run();
 }
 

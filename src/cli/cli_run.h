@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/programmer_connection.h"
+
 namespace halvren::cli {
 
 enum ExitCode : int {
@@ -17,6 +19,10 @@ enum ExitCode : int {
 };
 
 // Runs the command; needs the QCoreApplication. `terminal`: standard error is a terminal.
+// The device file comes from DataFolder(), the programmer through the serial port.
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors, bool terminal);
+// The same with the device file from `dataFolder` and the programmer on `programmer`.
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors, bool terminal,
+                   const std::string& dataFolder, ProgrammerConnection& programmer);
 
 }  // namespace halvren::cli

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/cli_wording.h"
+
 namespace halvren::cli {
 namespace {
 
@@ -113,7 +115,7 @@ void ConsoleHost::yieldToEventLoop() {
   if (pacer_.serviceDue()) QCoreApplication::processEvents();
 }
 
-int ConsoleHost::ShowMessage(const std::string& text, int kind) {
+MessageAnswer ConsoleHost::ShowMessage(const std::string& text, MessageKind kind) {
   if (holding_) {
     held_.push_back(text);
     return kAnswerOk;
@@ -121,7 +123,7 @@ int ConsoleHost::ShowMessage(const std::string& text, int kind) {
   endProgressLine();
   // A warning's text says so itself.
   const char* label = kind == kMessageError ? "error: " : "";
-  errors_ << "halvren-cli: " << label << subject_ << OneLine(text) << '\n' << std::flush;
+  errors_ << "halvren-cli: " << label << subject_ << CommandLineWording(OneLine(text)) << '\n' << std::flush;
   // No one is there to answer a question: the careful answer.
   return kind == kMessageQuestion ? kAnswerNo : kAnswerOk;
 }

@@ -34,7 +34,7 @@ class ConsoleHost : public UiHost {
 
   void setStatus(const std::string& text) override;
   void yieldToEventLoop() override;
-  int ShowMessage(const std::string& text, int kind) override;
+  MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
   std::string AskText(const std::string& prompt, const std::string& defaultText) override;
   void disable() override {}
   void enable() override {}

@@ -1,9 +1,10 @@
 #include "devices/active_model.h"
 
 #include "buffer/hex_text.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
+#include <array>
 #include <string>
 
 namespace halvren {
@@ -22,7 +23,20 @@ std::int32_t memorySize(std::string_view text, std::int32_t largest) {
   return size > largest ? 0 : size;
 }
 
+// The erased values at their fixed places: characters 1-4, 6-9 and 11-14.
+std::array<std::int32_t, 4> erasedValues(std::string_view text) {
+  const std::string erased = AsciiUpper(text);
+  return {0, parseHex4(characters(erased, 1, 4)), parseHex4(characters(erased, 6, 9)),
+          parseHex4(characters(erased, 11, 14))};
+}
+
 }  // namespace
+
+int DeclaredConfigWords(const DeviceModel& model) {
+  if (model.configWordsText.empty()) return 2;
+  const std::int32_t words = ReadNumber(model.configWordsText);
+  return words == 2 || words == 3 ? words : 0;
+}
 
 InstructionList SplitInstructions(std::string_view script) {
   std::string t = AsciiLower(script);
@@ -43,9 +57,11 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   active.name = m.name;
   buffer.flashSize = memorySize(m.flashText, kMaxFlashWords);
   buffer.eepromSize = memorySize(m.eepromText, kMaxEepromBytes);
-  const std::string erased = AsciiUpper(m.configErasedText);
-  buffer.configErased[1] = parseHex4(characters(erased, 1, 4));
-  buffer.configErased[2] = parseHex4(characters(erased, 6, 9));
+  const int declared = DeclaredConfigWords(m);
+  buffer.configWords = declared == 0 ? 2 : declared;
+  buffer.configErased = erasedValues(m.configErasedText);
+  // A two-word model has no word at 8009h; its unused item holds an erased word.
+  if (buffer.configWords == 2) buffer.configErased[3] = kErasedFlashWord;
   const std::string sequence = AsciiLower(m.voltageSeqText);
   if (sequence == "vddvpp") active.voltageSequence = kVddBeforeVpp;
   if (sequence == "vppvdd") active.voltageSequence = kVppBeforeVdd;
@@ -54,6 +70,7 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   active.programmingTime = time >= kMinProgrammingTimeMs && time <= kMaxProgrammingTimeMs ? time : 0;
   active.pageSize = ReadNumber(m.pageSizeText);
   active.deviceIds = ParseDeviceIds(m.deviceIdText);
+  active.checksumMasks = ParseChecksumMasks(m.checksumMaskText, buffer.configWords);
   active.eraseInstructions = SplitInstructions(m.eraseScript);
   active.programInstructions = SplitInstructions(m.programScript);
   active.readInstructions = SplitInstructions(m.readScript);
@@ -79,6 +96,21 @@ std::string ModelSizeProblem(const DeviceModel& model) {
     problems += "Its programming time " + std::to_string(time) + " ms lies outside " +
                 std::to_string(kMinProgrammingTimeMs) + " to " + std::to_string(kMaxProgrammingTimeMs) +
                 " ms: its algorithms cannot wait for it.\r\n";
+  }
+  const int words = DeclaredConfigWords(model);
+  if (words == 0) {
+    problems += "Its 'configwords: " + model.configWordsText + "' is neither 2 nor 3.\r\n";
+  } else {
+    const std::array<std::int32_t, 4> erased = erasedValues(model.configErasedText);
+    int values = 0;
+    while (values < kMaxConfigWords && erased[static_cast<std::size_t>(values + 1)] >= 0) ++values;
+    if (values != words)
+      problems += "Its 'configerased: " + model.configErasedText + "' does not give the " + std::to_string(words) +
+                  " erased configuration words of a model with " + std::to_string(words) +
+                  " configuration words (four hexadecimal digits each, one blank between them).\r\n";
+    if (ParseChecksumMasks(model.checksumMaskText, words).status == ChecksumMasks::Status::Malformed)
+      problems += "Its 'checksummask: " + model.checksumMaskText + "' does not give " + std::to_string(words) +
+                  " masks of up to 3FFFh, for both parts or as F masks / LF masks.\r\n";
   }
   if (problems.empty()) return problems;
   return "The model '" + model.name + "' of " + kDeviceFileName + " cannot be used as it is written.\r\n" + problems +

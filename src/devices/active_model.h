@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buffer/memory_buffer.h"
+#include "devices/checksum_masks.h"
 #include "devices/device_ids.h"
 #include "devices/device_table.h"
 
@@ -34,6 +35,7 @@ struct ActiveModel {
   std::int32_t programmingTime = 0;  // ms; 0 when the model's progtime lies outside the range above
   std::int32_t pageSize = 0;         // FLASH words
   DeviceIds deviceIds;               // Absent: operations run without checking the chip
+  ChecksumMasks checksumMasks;       // the implemented configuration bits of each part
   InstructionList eraseInstructions;
   InstructionList programInstructions;
   InstructionList readInstructions;
@@ -42,17 +44,22 @@ struct ActiveModel {
 };
 
 // Derives everything from model number active.index: the ActiveModel fields and the
-// buffer's flashSize, eepromSize and configErased. Does not touch the buffer contents.
+// buffer's flashSize, eepromSize, configWords and configErased. Does not touch the buffer contents.
 // A number outside 1 to the model count changes nothing and gives false.
 // A FLASH size above kMaxFlashWords or an EEPROM size above kMaxEepromBytes is taken
 // as 0, like a size that is not a number: such a memory is not used, and no buffer is
 // ever sized by a hand-edited number the HEX layout cannot address.
 bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer);
 
+// The configuration words a model declares ("configwords:", 2 when absent); 0 when the
+// text is neither 2 nor 3.
+int DeclaredConfigWords(const DeviceModel& model);
+
 // Why the model's entry cannot be used as written (a FLASH size outside 1 to
 // kMaxFlashWords, an EEPROM size outside 0 to kMaxEepromBytes, a programming time
-// outside kMinProgrammingTimeMs to kMaxProgrammingTimeMs), as a message for the user;
-// empty text when all of them fit.
+// outside kMinProgrammingTimeMs to kMaxProgrammingTimeMs, a "configwords:" other than 2
+// or 3, a "configerased:" without exactly that many values, a malformed
+// "checksummask:"), as a message for the user; empty text when all of them fit.
 std::string ModelSizeProblem(const DeviceModel& model);
 
 }  // namespace halvren

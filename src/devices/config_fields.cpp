@@ -1,9 +1,11 @@
 #include "devices/config_fields.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "buffer/hex_text.h"
+#include "platform/ascii_case.h"
 
 namespace halvren {
 namespace {
@@ -11,25 +13,7 @@ namespace {
 constexpr std::int32_t kWordBits = 0x3FFF;
 
 // Exactly four hex digits, any case; -1 otherwise.
-std::int32_t parseHex4(std::string_view text) {
-  if (text.size() != 4) return -1;
-  std::int32_t value = 0;
-  for (const char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else return -1;
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
-std::string hex4(std::int32_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
-  return text;
-}
+std::int32_t anyCaseHex4(std::string_view text) { return parseHex4(AsciiUpper(text)); }
 
 // Splits off the first space-separated word of `rest`; the rest starts after the space.
 std::string_view takeWord(std::string_view& rest) {
@@ -75,15 +59,15 @@ class Reader {
     }
     if (!partsF_ && !partsLF_) return "before its part";
     if (key == "word") {
-      if (rest != "1" && rest != "2") return "word other than 1 or 2";
-      word_ = rest == "1" ? 0 : 1;
+      if (rest != "1" && rest != "2" && rest != "3") return "word other than 1, 2 or 3";
+      word_ = rest[0] - '1';
       fieldMask_ = 0;
       return {};
     }
     if (word_ < 0) return "before its word";
     if (key == "field") {
       const std::string_view name = takeWord(rest);
-      const std::int32_t mask = parseHex4(rest);
+      const std::int32_t mask = anyCaseHex4(rest);
       if (name.empty() || mask <= 0 || (mask & ~kWordBits) != 0) return "bad field";
       forEachPart([&](std::vector<ConfigField>& fields) { fields.push_back({std::string(name), mask, {}}); });
       fieldMask_ = mask;
@@ -92,7 +76,7 @@ class Reader {
     if (key == "setting") {
       if (fieldMask_ == 0) return "before its field";
       const std::string_view name = takeWord(rest);
-      const std::int32_t value = parseHex4(takeWord(rest));
+      const std::int32_t value = anyCaseHex4(takeWord(rest));
       if (name.empty() || value < 0 || (value & ~fieldMask_) != 0) return "bad setting";
       forEachPart([&](std::vector<ConfigField>& fields) {
         fields.back().settings.push_back({std::string(name), value, std::string(rest)});
@@ -120,7 +104,7 @@ class Reader {
 };
 
 bool sameFields(const ConfigWordFields& a, const ConfigWordFields& b) {
-  for (std::size_t w = 0; w < 2; ++w) {
+  for (std::size_t w = 0; w < a.size(); ++w) {
     if (a[w].size() != b[w].size()) return false;
     for (std::size_t i = 0; i < a[w].size(); ++i) {
       const ConfigField& x = a[w][i];
@@ -137,7 +121,8 @@ bool sameFields(const ConfigWordFields& a, const ConfigWordFields& b) {
 }
 
 void writeWords(std::ostringstream& out, const ConfigWordFields& words) {
-  for (std::size_t w = 0; w < 2; ++w) {
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    if (w == 2 && words[w].empty()) break;
     out << "word: " << w + 1 << '\n';
     for (const ConfigField& field : words[w]) {
       out << "field: " << field.name << ' ' << hex4(field.mask) << '\n';
@@ -226,17 +211,16 @@ std::vector<std::string> DescribeConfigWord(const std::vector<ConfigField>& fiel
   return lines;
 }
 
-CodeProtection CodeProtectionOf(const ConfigWordFields& fields, std::int32_t word1, std::int32_t word2) {
-  CodeProtection protection;
-  for (std::size_t w = 0; w < 2; ++w) {
-    for (const ConfigField& field : fields[w]) {
-      const bool program = field.name == "CP";
-      if (!program && field.name != "CPD") continue;
-      const ConfigSetting* setting = SelectedSetting(field, w == 0 ? word1 : word2);
-      if (setting && setting->name == "ON") (program ? protection.program : protection.data) = true;
-    }
-  }
-  return protection;
+CodeProtection CodeProtectionOf(std::int32_t config1, bool hasEeprom) {
+  constexpr std::int32_t kCpBit = 1 << 7;
+  constexpr std::int32_t kCpdBit = 1 << 8;
+  return {(config1 & kCpBit) == 0, hasEeprom && (config1 & kCpdBit) == 0};
+}
+
+std::string ConfigFieldFileWarning(const ConfigFieldFileResult& result) {
+  if (result.status != ConfigFieldFileStatus::Damaged) return {};
+  return std::string(kConfigFieldFileName) + " is damaged (" + result.detail +
+         "); the configuration words are shown in hex only.";
 }
 
 }  // namespace halvren

@@ -2,7 +2,7 @@
 
 #include "buffer/file_contents.h"
 #include "devices/device_table.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
 namespace halvren {
@@ -46,6 +46,8 @@ std::string* textField(DeviceModel& model, const std::string& key) {
   if (key == "flash:") return &model.flashText;
   if (key == "eeprom:") return &model.eepromText;
   if (key == "configerased:") return &model.configErasedText;
+  if (key == "configwords:") return &model.configWordsText;
+  if (key == "checksummask:") return &model.checksumMaskText;
   if (key == "voltageseq:") return &model.voltageSeqText;
   if (key == "progtime:") return &model.progTimeText;
   if (key == "pagesize:") return &model.pageSizeText;

@@ -43,13 +43,17 @@ DeviceIds ParseDeviceIds(std::string_view text) {
   if (words.size() != 2 && words.size() != 3) return ids;
   std::int32_t values[3] = {0, 0, kDeviceIdRevisionMask};
   for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k == 0 && words[k] == "-") {
+      values[k] = kNoPart;
+      continue;
+    }
     values[k] = hexNumber(words[k]);
     if (values[k] < 0 || values[k] > kDeviceIdWordMask) return ids;
   }
   ids.f = values[0];
   ids.lf = values[1];
   ids.mask = values[2];
-  if (ids.mask == 0 || (ids.f & ~ids.mask) != 0 || (ids.lf & ~ids.mask) != 0) return ids;
+  if (ids.mask == 0 || (ids.f != kNoPart && (ids.f & ~ids.mask) != 0) || (ids.lf & ~ids.mask) != 0) return ids;
   ids.status = DeviceIds::Status::Valid;
   return ids;
 }

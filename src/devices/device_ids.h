@@ -13,6 +13,8 @@ namespace halvren {
 
 inline constexpr std::int32_t kDeviceIdRevisionMask = 0x3FE0;
 inline constexpr std::int32_t kDeviceIdWordMask = 0x3FFF;
+// The F ID of a model that has only an LF part ("deviceid: - 2C20"): no word matches it.
+inline constexpr std::int32_t kNoPart = -1;
 
 struct DeviceIds {
   enum class Status { Absent, Valid, Malformed };
@@ -24,7 +26,7 @@ struct DeviceIds {
 };
 
 // Blank text is Absent; two or three hexadecimal numbers of up to 3FFFh, separated by
-// blanks, are Valid (IDs with bits outside the mask are Malformed too); anything else
+// blanks, the first of which may be "-" for a model without an F part, are Valid (IDs with bits outside the mask are Malformed too); anything else
 // is Malformed.
 DeviceIds ParseDeviceIds(std::string_view text);
 
@@ -32,6 +34,12 @@ enum class IdMatch { None, F, LF };
 
 // Whether a word read at 8006h (upper two bits ignored) is the model's F or LF ID.
 IdMatch MatchDeviceId(const DeviceIds& ids, std::int32_t word);
+
+// The part a model stands for until a chip has been identified: F, or LF on a model
+// without an F part.
+inline IdMatch DefaultPart(const DeviceIds& ids) {
+  return ids.status == DeviceIds::Status::Valid && ids.f == kNoPart ? IdMatch::LF : IdMatch::F;
+}
 
 // An empty socket, a chip without contact or without programming voltage reads all
 // ones or all zeros.

@@ -17,6 +17,8 @@ struct DeviceModel {
   std::string flashText;         // "flash:"
   std::string eepromText;        // "eeprom:"
   std::string configErasedText;  // "configerased:"
+  std::string configWordsText;   // "configwords:" (2 when absent)
+  std::string checksumMaskText;  // "checksummask:"
   std::string voltageSeqText;    // "voltageseq:"
   std::string progTimeText;      // "progtime:"
   std::string pageSizeText;      // "pagesize:"

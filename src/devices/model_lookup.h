@@ -2,6 +2,7 @@
 // Finding a model of the device database by the name a user types.
 #include <string_view>
 
+#include "devices/device_ids.h"
 #include "devices/device_table.h"
 
 namespace halvren {
@@ -11,5 +12,9 @@ namespace halvren {
 // as "PIC16(L)F1827", is matched as written and by each part it stands for:
 // "PIC16F1827" and "PIC16LF1827".
 int FindModelNumber(const DeviceTable& table, std::string_view typed);
+
+// The part a typed name stands for: LF for the LF part's own name ("PIC16LF1827"), else
+// the model's default part (F, or LF on a model without an F part).
+IdMatch TypedPart(const DeviceModel& model, std::string_view typed);
 
 }  // namespace halvren

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 
 namespace halvren {
 

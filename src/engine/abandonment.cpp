@@ -5,33 +5,15 @@
 
 namespace halvren {
 
-std::string Engine::OperationTitle(Operation operation) {
-  // The words of the buttons that start the operations.
-  static constexpr const char* kTitle[] = {"Program All", "Read All", "Erase All", "Blank Check", "Verify", "Detect"};
-  return kTitle[static_cast<std::size_t>(operation)];
-}
-
-std::string Engine::operationTitle() const { return OperationTitle(operation_); }
-
-void Engine::stopRun() {
-  link_.setReceiveNotification(false);
-  running_ = false;
-  stop_ = Stop::None;
-  refusalStatus_.clear();
-  refusalMessage_.clear();
-  state_.operationName.clear();
-  state_.phase = 0;
-  state_.wordAccumulator = 0;
-  if (listener_) listener_->runEnded();
-}
-
 void Engine::OnReplyTimeout() {
+  const Entry entry(*this);
   // A step in progress re-arms the timer itself when it ends.
   if (!running_ || stepping_) return;
   abandon(Pending::Timeout);
 }
 
 void Engine::OnLinkFailure() {
+  const Entry entry(*this);
   port_.PortReady = false;
   if (stepping_) {
     pending_ = Pending::LinkFailure;
@@ -48,12 +30,6 @@ void Engine::reportPortError(const std::string& tail) {
   host_.yieldToEventLoop();
 }
 
-void Engine::unlockAfterAbandon() {
-  // Test Vpp clicked while the stopped run serviced the window (during its power-off)
-  // holds the lock until it is switched off again.
-  if (!state_.vppTestOn) host_.enable();
-}
-
 void Engine::RequestStop() {
   if (running_ && stop_ == Stop::None) stop_ = Stop::Requested;
 }
@@ -64,27 +40,19 @@ void Engine::stopOnRequest() {
     SendPowerOff();
     return;
   }
-  stopRun();
-  outcome_ = RunOutcome::Stopped;
-  unlockAfterAbandon();
-  host_.setStatus(operationTitle() + " aborted; the programmer voltages were switched off.");
-  host_.yieldToEventLoop();
+  endRun({RunOutcome::Stopped, operationTitle() + " aborted; the programmer voltages were switched off."});
 }
 
 void Engine::abandon(Pending why) {
   const std::string aborted = " " + operationTitle() + " aborted.";
-  stopRun();
   // The buffer may hold part of what a Read All delivered; the grids show the buffer.
-  host_.updatedisplay();
-  outcome_ = why == Pending::LinkFailure ? RunOutcome::PortFailure : RunOutcome::NoAnswer;
   if (why == Pending::LinkFailure) {
-    unlockAfterAbandon();
-    return reportPortError(aborted);
+    return endRun({RunOutcome::PortFailure, "Serial port COM" + std::to_string(port_.PortNumber) + " error!" + aborted,
+                   "", kMessageError, true});
   }
-  SendPowerOff();
-  unlockAfterAbandon();
-  host_.setStatus("The programmer on serial port COM" + std::to_string(port_.PortNumber) + " did not answer." + aborted);
-  host_.yieldToEventLoop();
+  endRun({RunOutcome::NoAnswer,
+          "The programmer on serial port COM" + std::to_string(port_.PortNumber) + " did not answer." + aborted, "",
+          kMessageError, true, true});
 }
 
 std::string Engine::scriptProblemMessage(const std::string& problem, const std::string& outcome) const {
@@ -105,19 +73,13 @@ void Engine::abandonScript(const std::string& problem) {
 }
 
 void Engine::endScriptRun(const std::string& message, bool switchOff) {
-  stopRun();
-  outcome_ = RunOutcome::ScriptError;
-  if (switchOff) SendPowerOff();
-  host_.updatedisplay();
-  unlockAfterAbandon();
-  host_.setStatus(operationTitle() + " aborted: error in the algorithm.");
-  host_.yieldToEventLoop();
-  host_.ShowMessage(message, kMessageError);
+  endRun({RunOutcome::ScriptError, operationTitle() + " aborted: error in the algorithm.", message, kMessageError, true,
+          switchOff});
 }
 
 void Engine::refuseScript(const std::string& problem) {
-  host_.setStatus(operationTitle() + " aborted: error in the algorithm.");
-  host_.ShowMessage(scriptProblemMessage(problem, "nothing was sent to the programmer"), kMessageError);
+  endRun({RunOutcome::ScriptRefused, operationTitle() + " aborted: error in the algorithm.",
+          scriptProblemMessage(problem, "nothing was sent to the programmer")});
 }
 
 }  // namespace halvren

@@ -19,8 +19,12 @@ bool changesChip(InstructionKind kind) {
     case K::WriteEeprom:
     case K::WriteConfig1:
     case K::WriteConfig2:
+    case K::WriteConfig3:
+    case K::WriteUserId:
     case K::SetFlashLoop:
     case K::SetEepromLoop:
+    case K::SetUserIdLoop:
+    case K::IfUserIds:
       return true;
     default:
       return false;
@@ -48,22 +52,12 @@ bool Engine::checkIsMisplaced() {
 
 void Engine::refuseChip(const std::string& status, const std::string& finding) {
   const std::string title = operationTitle();
-  refusalStatus_ = status + " " + title + " aborted.";
-  refusalMessage_ = finding + "\r\n" + title + " aborted; the programmer voltages were switched off.";
+  refusal_ = {RunOutcome::ChipRefused, status + " " + title + " aborted.",
+              finding + "\r\n" + title + " aborted; the programmer voltages were switched off."};
   // The run ends when the power-off is answered, so that no answer of it is left to
   // arrive during the next run.
   SendPowerOff();
   state_.programCounter = state_.scriptLength + 1;
-}
-
-void Engine::finishRefusal() {
-  unlockAfterAbandon();
-  host_.setStatus(refusalStatus_);
-  host_.yieldToEventLoop();
-  const std::string message = refusalMessage_;
-  refusalStatus_.clear();
-  refusalMessage_.clear();
-  host_.ShowMessage(message, kMessageError);
 }
 
 void Engine::checkDeviceId() {
@@ -78,6 +72,7 @@ void Engine::checkDeviceId() {
                            "' are not two or three hexadecimal words of up to 3FFFh");
     if (const IdMatch match = MatchDeviceId(own, word); match != IdMatch::None) {
       host_.setStatus(FoundPartText(model_.name, own, match, word));
+      chipPart_ = match;
       if (partFound_) partFound_(match);
       return advanceThenNext();
     }
@@ -112,13 +107,10 @@ void Engine::checkDeviceId() {
                  "select it.");
 }
 
-void Engine::finishDetect() {
-  host_.enable();
-  if (detected_.model == 0 || table_ == nullptr || detected_.model > table_->count()) {
-    host_.setStatus("No device ID was read. Detect aborted.");
-    host_.ShowMessage("The detect algorithm ended without reading the device ID ('checkdeviceid').", kMessageError);
-    return;
-  }
+Engine::Ending Engine::detectEnding() {
+  if (detected_.model == 0 || table_ == nullptr || detected_.model > table_->count())
+    return {RunOutcome::ScriptError, "No device ID was read. Detect aborted.",
+            "The detect algorithm ended without reading the device ID ('checkdeviceid')."};
   const DeviceModel& found = table_->model(detected_.model);
   const DeviceIds ids = ParseDeviceIds(found.deviceIdText);
   const std::string part = PartName(found.name, detected_.match);
@@ -126,12 +118,12 @@ void Engine::finishDetect() {
   if (partFound_) partFound_(detected_.match);
   // A front end without a model chooser (the command line) only reports what it found.
   const bool selected = static_cast<bool>(chooseModel_);
-  host_.setStatus("Detected " + FoundPartText(found.name, ids, detected_.match, detectedWord_) +
-                  (selected ? ": " + found.name + " selected." : "."));
-  host_.yieldToEventLoop();
-  host_.ShowMessage("The chip in the socket is a " + part + " (" + IdText(ids, detectedWord_) + ")." +
-                        (selected ? "\r\nModel " + found.name + " is selected." : ""),
-                    kMessageInformation);
+  return {RunOutcome::Completed,
+          "Detected " + FoundPartText(found.name, ids, detected_.match, detectedWord_) +
+              (selected ? ": " + found.name + " selected." : "."),
+          "The chip in the socket is a " + part + " (" + IdText(ids, detectedWord_) + ")." +
+              (selected ? "\r\nModel " + found.name + " is selected." : ""),
+          kMessageInformation};
 }
 
 }  // namespace halvren

@@ -5,7 +5,14 @@
 // Everything runs on the user-interface thread. The Qt layer (or a test) delivers the
 // programmer's bytes to OnReceive, arms a reply timer whenever the listener hears
 // awaitingAnswer(), and reports a dead port through OnLinkFailure().
+//
+// Every run ends in one place, and so does every start that is refused: the outcome is
+// set, the engine leaves its running state, the controls are unlocked, the status line
+// set and the message shown, in that order; result() then holds what the run ended
+// with. A front end starts an operation, waits while running(), and reads one result
+// per run.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <string>
@@ -15,6 +22,7 @@
 #include "devices/active_model.h"
 #include "engine/instruction.h"
 #include "engine/interpreter_state.h"
+#include "engine/run_result.h"
 #include "platform/byte_link.h"
 #include "platform/clock.h"
 #include "platform/port_state.h"
@@ -35,19 +43,8 @@ class EngineListener {
   virtual ~EngineListener() = default;
   // A step of a run ended with the receive notification on: an answer is awaited.
   virtual void awaitingAnswer() = 0;
-  // The run is over (completed, abandoned or ended by a fatal script error).
+  // The run is over (completed, abandoned, ended by a fatal script error), or a start was refused.
   virtual void runEnded() = 0;
-};
-
-// How the last run ended.
-enum class RunOutcome {
-  None,          // no run has ended yet
-  Completed,     // the script ran to its end (a verify or blank check may have found mismatches)
-  NoAnswer,      // the programmer did not answer within the reply timeout
-  PortFailure,   // the port failed
-  ScriptError,   // the script could not be carried out
-  Stopped,       // RequestStop: the voltages were switched off on request
-  ChipRefused,   // the chip in the socket is not the model's, or there is none: nothing written
 };
 
 class Engine {
@@ -69,8 +66,10 @@ class Engine {
   void ResetToIdle();
 
   // The five chip operations (the five operation buttons and the Tools menu). Each refuses with
-  // "Serial port N error!" while the port is not ready, and does nothing while a run or
-  // the Test Vpp switch is on.
+  // "Serial port N error!" while the port is not ready (RunOutcome::PortNotReady), and does
+  // nothing, the result included, while a run or the Test Vpp switch is on. A start (or a
+  // Test Vpp click) that comes while a run is ending, when the window is unlocked and
+  // services its events, is taken up once the engine call that ended the run returns.
   void StartProgramAll();
   void StartReadAll();
   void StartEraseAll();
@@ -127,39 +126,71 @@ class Engine {
   bool running() const { return running_; }
   // The run waits for a byte from the programmer (between two steps).
   bool awaitingAnswer() const { return running_ && !stepping_; }
-  // A new operation would be refused now: a run is under way, or the step that ended one
-  // has not returned yet (the window unlocks, and services its events, inside that step).
-  bool busy() const { return running_ || stepping_; }
-  RunOutcome outcome() const { return outcome_; }
+  // A run is under way or ending: a start now would not begin at once.
+  bool busy() const { return running_ || ending_; }
+  // How the last run ended, or why the last start was refused, with the operation, the
+  // status text and the message it ended with. Set before the controls are unlocked.
+  const RunResult& result() const { return result_; }
+  RunOutcome outcome() const { return result_.outcome; }
   const InterpreterState& state() const { return state_; }
   InterpreterState& state() { return state_; }
 
  private:
-  enum class Operation { Program, Read, Erase, Blank, Verify, Detect };
   enum class Pending { None, Timeout, LinkFailure };
-  enum class Area { Flash, Eeprom, Config1, Config2 };
+  enum class Area { Flash, Eeprom, UserId, Config1, Config2, Config3 };
+
+  // How a run ends, for endRun.
+  struct Ending {
+    Ending(RunOutcome outcome = RunOutcome::None, std::string status = {}, std::string message = {},
+           MessageKind kind = kMessageError, bool redraw = false, bool switchOff = false)
+        : outcome(outcome), status(std::move(status)), message(std::move(message)), kind(kind), redraw(redraw),
+          switchOff(switchOff) {}
+    RunOutcome outcome;
+    std::string status;   // empty: the status line stays as it is
+    std::string message;  // empty: no message box
+    MessageKind kind;
+    bool redraw;     // the grids show the buffer again (it may hold a partial read)
+    bool switchOff;  // the power-off request goes out once the run is left
+  };
+
+  // run_ending.cpp
+  // The one way a run, or a refused start, ends: outcome, running state, unlock, status, message.
+  void endRun(const Ending& ending);
+  void leaveRunningState();
+  // A start or a Test Vpp click that comes while a run is ending waits for the outermost
+  // engine call to return; true when `action` was kept for then.
+  bool deferWhileEnding(std::function<void()> action);
+  void takeUpDeferred();
+  // Marks an engine call from outside (a start, an answer, a timeout, a port failure, a
+  // Test Vpp click); the outermost one takes up what was deferred on its way out.
+  class Entry {
+   public:
+    explicit Entry(Engine& engine) : engine_(engine) { ++engine_.entries_; }
+    ~Entry() {
+      if (--engine_.entries_ == 0) engine_.takeUpDeferred();
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+   private:
+    Engine& engine_;
+  };
 
   // operations.cpp
   void StartOperation(Operation op);
+  void startOperation(Operation op);
   void Complete();
-  void finishOperation(const std::string& resultText);
-  void finishProgramAll();
+  Ending completion();
   void startVerifyHalf();
-  void finishProgramAndVerify();
   bool refuseLongWaits(const InstructionList& list, Operation script);
   void prepareRun(const InstructionList& list, Operation script);
-  void finishEraseAll();
-  void finishReadAll();
-  void finishBlankCheck();
-  void finishVerify();
   void LoadScript(const InstructionList& list);
 
   // device_check.cpp
   void checkDeviceId();
   bool checkIsMisplaced();
   void refuseChip(const std::string& status, const std::string& finding);
-  void finishRefusal();
-  void finishDetect();
+  Ending detectEnding();
 
   // interpreter.cpp
   void Execute(const Instruction& in);
@@ -167,6 +198,8 @@ class Engine {
   void openLoop(std::int32_t last);
   void closeLoop();
   void ifPage();
+  void ifUserIds();
+  void continueSilently();
   void wait(std::int32_t milliseconds);
   void unrecognized();
   void advanceThenNext();
@@ -179,6 +212,7 @@ class Engine {
   void check(Area area, bool blank);
   void showProgress(Area area);
   bool cellInRange(Area area);
+  std::int32_t implementedBits(Area area) const;
   bool wordToSend(Area area, std::int32_t& word);
   std::int32_t& cell(Area area);
 
@@ -186,14 +220,12 @@ class Engine {
   void abandon(Pending why);
   void stopOnRequest();
   void abandonScript(const std::string& problem);
-  // Stops a run the script cannot carry on: status line, message, redraw, unlock; the
-  // power-off request only when the voltages may be on.
+  // Stops a run the script cannot carry on; the power-off request only when the voltages
+  // may be on.
   void endScriptRun(const std::string& message, bool switchOff);
   // A script found faulty before its run starts: reported, and nothing is sent.
   void refuseScript(const std::string& problem);
   std::string scriptProblemMessage(const std::string& problem, const std::string& outcome) const;
-  void stopRun();
-  void unlockAfterAbandon();
   void reportPortError(const std::string& tail);
   static std::string OperationTitle(Operation operation);
   std::string operationTitle() const;
@@ -211,23 +243,28 @@ class Engine {
   InstructionList detectList_;
   ChipIdentity detected_;            // what the detect script found
   std::int32_t detectedWord_ = 0;
-  std::string refusalStatus_;        // set when the chip was refused: the run ends with it
-  std::string refusalMessage_;
+  Ending refusal_;                   // set when the chip was refused: the run ends with it
 
   InterpreterState state_;
   std::vector<Instruction> decoded_;        // decoded script, same numbering as state_.script
   std::vector<std::int32_t> nextLoop_;      // index of the first later "loop", 0 when none
   std::vector<std::int32_t> nextEndIfPage_; // index of the first later "endifpage", 0 when none
+  std::vector<std::int32_t> nextEndIfUserIds_;  // the same for "endifuserids"
+  IdMatch chipPart_ = IdMatch::F;           // the part the device ID check found, whose masks apply
   std::int32_t loopEntryAddress_ = 0;       // addressCounter when the loop opener last ran
   Operation operation_ = Operation::Program;
-  Operation script_ = Operation::Program;  // whose algorithm the loaded script is
+  Operation script_ = Operation::Program;  // whose algorithm the loaded script is (Verify in Program All's second half)
   bool verifyAfterProgramming_ = false;
   Pending pending_ = Pending::None;
-  RunOutcome outcome_ = RunOutcome::None;
+  RunResult result_;
   enum class Stop { None, Requested, PowerOffSent };
   Stop stop_ = Stop::None;
   bool running_ = false;
   bool stepping_ = false;
+  bool locked_ = false;   // this run locked the controls
+  bool ending_ = false;   // endRun is unlocking and reporting
+  int entries_ = 0;       // engine calls under way, nested
+  std::deque<std::function<void()>> deferred_;
   bool ended_ = false;  // a fatal script error ended the application
   std::string progress_;
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "buffer/hex_text.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
 namespace halvren {
@@ -42,23 +42,34 @@ Instruction RecognizeInstruction(std::string_view t) {
   if (t == "loop") return is(K::Loop);
   if (t == "ifpage") return is(K::IfPage);
   if (t == "endifpage") return is(K::EndIfPage);
+  if (t == "setuseridloop") return is(K::SetUserIdLoop);
+  if (t == "ifuserids") return is(K::IfUserIds);
+  if (t == "endifuserids") return is(K::EndIfUserIds);
   if (writeSuffix(t, "-flash")) return withCode(K::WriteFlash, 1);
   if (writeSuffix(t, "-eeprom")) return withCode(K::WriteEeprom, 1);
   if (writeSuffix(t, "-config1")) return withCode(K::WriteConfig1, 1);
   if (writeSuffix(t, "-config2")) return withCode(K::WriteConfig2, 1);
+  if (writeSuffix(t, "-config3")) return withCode(K::WriteConfig3, 1);
+  if (writeSuffix(t, "-userid")) return withCode(K::WriteUserId, 1);
   if (t.starts_with("flash=s")) return withCode(K::ReadFlash, 7);
   if (t.starts_with("eeprom=s")) return withCode(K::ReadEeprom, 8);
   if (t.starts_with("config1=s")) return withCode(K::ReadConfig1, 9);
   if (t.starts_with("config2=s")) return withCode(K::ReadConfig2, 9);
+  if (t.starts_with("config3=s")) return withCode(K::ReadConfig3, 9);
+  if (t.starts_with("userid=s")) return withCode(K::ReadUserId, 8);
   if (t.starts_with("temp=s")) return withCode(K::ReadTemp, 6);
   if (t == "checkblankflash") return is(K::CheckBlankFlash);
   if (t == "checkblankeeprom") return is(K::CheckBlankEeprom);
   if (t == "checkblankconfig1") return is(K::CheckBlankConfig1);
   if (t == "checkblankconfig2") return is(K::CheckBlankConfig2);
+  if (t == "checkblankconfig3") return is(K::CheckBlankConfig3);
+  if (t == "checkblankuserid") return is(K::CheckBlankUserId);
   if (t == "checkflash") return is(K::CheckFlash);
   if (t == "checkeeprom") return is(K::CheckEeprom);
   if (t == "checkconfig1") return is(K::CheckConfig1);
   if (t == "checkconfig2") return is(K::CheckConfig2);
+  if (t == "checkconfig3") return is(K::CheckConfig3);
+  if (t == "checkuserid") return is(K::CheckUserId);
   if (t == "checkdeviceid") return is(K::CheckDeviceId);
   if (t.size() == 8 && t[0] == 's' && t[3] == '-') {
     in.literal = parseHex4(upperPart(t, 4, 4));

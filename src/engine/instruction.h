@@ -9,11 +9,11 @@ namespace halvren {
 // In the order the recognition tests are tried: the first test an instruction passes wins.
 enum class InstructionKind : std::uint8_t {
   Begin, End, CalcFlash, CalcFlashPage, CalcEeprom, SetFlashLoop, SetEepromLoop, Loop,
-  IfPage, EndIfPage,
-  WriteFlash, WriteEeprom, WriteConfig1, WriteConfig2,
-  ReadFlash, ReadEeprom, ReadConfig1, ReadConfig2, ReadTemp,
-  CheckBlankFlash, CheckBlankEeprom, CheckBlankConfig1, CheckBlankConfig2,
-  CheckFlash, CheckEeprom, CheckConfig1, CheckConfig2, CheckDeviceId,
+  IfPage, EndIfPage, SetUserIdLoop, IfUserIds, EndIfUserIds,
+  WriteFlash, WriteEeprom, WriteConfig1, WriteConfig2, WriteConfig3, WriteUserId,
+  ReadFlash, ReadEeprom, ReadConfig1, ReadConfig2, ReadConfig3, ReadUserId, ReadTemp,
+  CheckBlankFlash, CheckBlankEeprom, CheckBlankConfig1, CheckBlankConfig2, CheckBlankConfig3, CheckBlankUserId,
+  CheckFlash, CheckEeprom, CheckConfig1, CheckConfig2, CheckConfig3, CheckUserId, CheckDeviceId,
   WriteLiteral, CommandOnly, WaitProgrammingTime, WaitMs, Unrecognized
 };
 

@@ -7,18 +7,19 @@
 namespace halvren {
 
 void Engine::Step() {
+  const Entry entry(*this);
   if (state_.vppTestOn || !running_) return;
   stepping_ = true;
   link_.setReceiveNotification(false);
   InterpreterState& s = state_;
-  // Phases 2 and 3 take the first two bytes of a word's answer; only a whole answer
+  // The low and high byte phases take the first two bytes of a word's answer; only a whole answer
   // leaves the line free for the power-off request.
-  if (stop_ != Stop::None && s.phase != 2 && s.phase != 3) {
+  if (stop_ != Stop::None && s.phase != Phase::AwaitLowByte && s.phase != Phase::AwaitHighByte) {
     stopOnRequest();
   } else if (s.programCounter == s.scriptLength + 1) {
     Complete();
   } else {
-    if (s.programCounter == 1) s.phase = 0;
+    if (s.programCounter == 1) s.phase = Phase::SendCommand;
     if (s.programCounter < 1 || s.programCounter > s.scriptLength)
       abandonScript("is not an instruction of the script");
     else
@@ -90,23 +91,38 @@ void Engine::Execute(const Instruction& in) {
       return ifPage();
     case K::EndIfPage:
       return advanceThenNext();
+    case K::SetUserIdLoop:
+      return openLoop(kUserIdCount - 1);
+    case K::IfUserIds:
+      return ifUserIds();
+    case K::EndIfUserIds:
+      ++s.programCounter;
+      return continueSilently();
     case K::WriteFlash: return writeArea(in, Area::Flash);
     case K::WriteEeprom: return writeArea(in, Area::Eeprom);
     case K::WriteConfig1: return writeArea(in, Area::Config1);
     case K::WriteConfig2: return writeArea(in, Area::Config2);
+    case K::WriteConfig3: return writeArea(in, Area::Config3);
+    case K::WriteUserId: return writeArea(in, Area::UserId);
     case K::ReadFlash: return readArea(in, Area::Flash, false);
     case K::ReadEeprom: return readArea(in, Area::Eeprom, false);
     case K::ReadConfig1: return readArea(in, Area::Config1, false);
     case K::ReadConfig2: return readArea(in, Area::Config2, false);
+    case K::ReadConfig3: return readArea(in, Area::Config3, false);
+    case K::ReadUserId: return readArea(in, Area::UserId, false);
     case K::ReadTemp: return readArea(in, Area::Flash, true);
     case K::CheckBlankFlash: return check(Area::Flash, true);
     case K::CheckBlankEeprom: return check(Area::Eeprom, true);
     case K::CheckBlankConfig1: return check(Area::Config1, true);
     case K::CheckBlankConfig2: return check(Area::Config2, true);
+    case K::CheckBlankConfig3: return check(Area::Config3, true);
+    case K::CheckBlankUserId: return check(Area::UserId, true);
     case K::CheckFlash: return check(Area::Flash, false);
     case K::CheckEeprom: return check(Area::Eeprom, false);
     case K::CheckConfig1: return check(Area::Config1, false);
     case K::CheckConfig2: return check(Area::Config2, false);
+    case K::CheckConfig3: return check(Area::Config3, false);
+    case K::CheckUserId: return check(Area::UserId, false);
     case K::CheckDeviceId: return checkDeviceId();
     case K::WriteLiteral: return writeLiteral(in);
     case K::CommandOnly: return commandOnly(in);
@@ -144,10 +160,10 @@ void Engine::closeLoop() {
   // reset, and go round for ever.
   if (nextLoop_[static_cast<std::size_t>(s.loopStart)] != s.programCounter)
     return abandonScript("is not the first 'loop' after its loop opener");
-  // Only FLASH and EEPROM instructions move the loop variable; a pass that moved none
-  // would repeat forever.
+  // Only FLASH, EEPROM and user ID instructions move the loop variable; a pass that
+  // moved none would repeat forever.
   if (s.addressCounter == loopEntryAddress_)
-    return abandonScript("closes a loop whose body moves no FLASH or EEPROM address, so the loop would never end");
+    return abandonScript("closes a loop whose body moves no FLASH, EEPROM or user ID address, so the loop would never end");
   s.programCounter = s.loopStart;
   SendNext();
 }
@@ -164,6 +180,27 @@ void Engine::ifPage() {
   SendNext();
 }
 
+void Engine::ifUserIds() {
+  InterpreterState& s = state_;
+  const std::int32_t endAt = nextEndIfUserIds_[static_cast<std::size_t>(s.programCounter)];
+  if (endAt == 0) return abandonScript("has no later 'endifuserids'");
+  // Erased user IDs are not written: the chip holds 3FFFh there after the erase, and an
+  // image without user IDs goes out exactly as it always has.
+  if (userIdsErased(buffer_))
+    s.programCounter = endAt + 1;
+  else
+    ++s.programCounter;
+  continueSilently();
+}
+
+void Engine::continueSilently() {
+  // The block's bounds ask nothing of the programmer: the step goes straight on with the
+  // instruction they lead to, so the wire carries only what the block holds.
+  const InterpreterState& s = state_;
+  if (s.programCounter > s.scriptLength) return SendNext();
+  Execute(decoded_[static_cast<std::size_t>(s.programCounter)]);
+}
+
 void Engine::wait(std::int32_t milliseconds) {
   if (milliseconds < 0) return abandonScript("asks for a negative wait of " + std::to_string(milliseconds) + " ms");
   clock_.sleepMs(milliseconds);
@@ -171,11 +208,10 @@ void Engine::wait(std::int32_t milliseconds) {
 }
 
 void Engine::unrecognized() {
-  const std::string& text = state_.script[static_cast<std::size_t>(state_.programCounter)];
-  stopRun();
-  outcome_ = RunOutcome::ScriptError;
+  const std::string text = state_.script[static_cast<std::size_t>(state_.programCounter)];
+  // Nothing the window does while the message is up starts anything: the program ends.
   ended_ = true;
-  host_.ShowMessage("Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end.", kMessageError);
+  endRun({RunOutcome::ScriptError, "", "Unrecognized symbolic instruction '" + text + "'.\r\nThe program must end."});
   host_.endApplication();
 }
 

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_result.h"
+
 namespace halvren {
+
+// Where a transfer instruction stands between its requests and the answers to them.
+enum class Phase : std::uint8_t { SendCommand, CommandSent, AwaitLowByte, AwaitHighByte };
 
 struct InterpreterState {
   std::vector<std::string> script{std::string()};  // items 1..scriptLength; item 0 unused
@@ -15,17 +20,18 @@ struct InterpreterState {
   std::int32_t addressCounter = 0;  // FLASH word / EEPROM byte index of the next transfer
   std::int32_t flashLast = 0;       // last FLASH index a loop processes; -1 = none
   std::int32_t eepromLast = 0;      // last EEPROM index a loop processes; -1 = none
-  std::int32_t phase = 0;           // 0 command not sent, 1 command sent, 2 low byte awaited, 3 high byte awaited
+  Phase phase = Phase::SendCommand;
   std::int32_t wordAccumulator = 0;
   std::int32_t receivedByte = 0;    // the byte whose arrival triggered the current step
   std::int32_t tempWord = 0;        // word read by the latest "temp=s"
-  std::string operationName;        // "program", "erase", "read", "blank", "verify"; empty when idle
+  Operation operation = Operation::None;  // the run under way; None when idle
   bool vppTestOn = false;           // the Test Vpp switch is on
   std::int32_t mismatchCount = 0;
   std::string mismatchReport;
-  // Chip operations: the clock reading at the start, replaced by the elapsed seconds
-  // on completion (double, so that a clock far from zero keeps its hundredths).
+  // The clock reading when the operation started, and the seconds the last completed one
+  // took (double, so that a clock far from zero keeps its hundredths).
   double startTime = 0.0;
+  double elapsedSeconds = 0.0;
   std::string elapsedText;          // FormatElapsed of the last completed operation
 };
 

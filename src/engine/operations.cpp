@@ -13,6 +13,7 @@ void Engine::ResetToIdle() {
   state_ = InterpreterState{};
   running_ = false;
   stepping_ = false;
+  locked_ = false;
   pending_ = Pending::None;
   stop_ = Stop::None;
 }
@@ -22,18 +23,14 @@ void Engine::StartReadAll() { StartOperation(Operation::Read); }
 void Engine::StartEraseAll() { StartOperation(Operation::Erase); }
 void Engine::StartBlankCheck() { StartOperation(Operation::Blank); }
 void Engine::StartVerify() { StartOperation(Operation::Verify); }
+void Engine::StartDetect() { StartOperation(Operation::Detect); }
 
-void Engine::StartDetect() {
-  if (running_ || stepping_ || state_.vppTestOn || ended_) return;
-  const std::string script = table_ != nullptr ? table_->detectScript : std::string();
-  if (script.find_first_not_of(' ') == std::string::npos) {
-    host_.ShowMessage("The device file holds no detect algorithm (\"detectalg:\"), so the chip cannot be detected.",
-                      kMessageError);
-    return;
-  }
-  detectList_ = SplitInstructions(script);
-  detected_ = ChipIdentity{};
-  StartOperation(Operation::Detect);
+void Engine::StartOperation(Operation op) {
+  const Entry entry(*this);
+  if (deferWhileEnding([this, op] { StartOperation(op); })) return;
+  if (running_ || state_.vppTestOn || ended_) return;
+  operation_ = op;
+  startOperation(op);
 }
 
 void Engine::LoadScript(const InstructionList& list) {
@@ -46,52 +43,70 @@ void Engine::LoadScript(const InstructionList& list) {
   decoded_.assign(n, Instruction{});
   nextLoop_.assign(n, 0);
   nextEndIfPage_.assign(n, 0);
-  // The first "loop" / "endifpage" after each position, found once instead of at every exit.
+  nextEndIfUserIds_.assign(n, 0);
+  // The first "loop" / "endifpage" / "endifuserids" after each position, found once
+  // instead of at every exit.
   std::int32_t laterLoop = 0;
   std::int32_t laterEndIfPage = 0;
+  std::int32_t laterEndIfUserIds = 0;
   for (std::size_t i = n - 1; i >= 1; --i) {
     decoded_[i] = RecognizeInstruction(s.script[i]);
     nextLoop_[i] = laterLoop;
     nextEndIfPage_[i] = laterEndIfPage;
+    nextEndIfUserIds_[i] = laterEndIfUserIds;
     if (s.script[i] == "loop") laterLoop = static_cast<std::int32_t>(i);
     if (s.script[i] == "endifpage") laterEndIfPage = static_cast<std::int32_t>(i);
+    if (s.script[i] == "endifuserids") laterEndIfUserIds = static_cast<std::int32_t>(i);
   }
 }
 
-void Engine::StartOperation(Operation op) {
-  if (running_ || stepping_ || state_.vppTestOn || ended_) return;
-  if (!port_.PortReady) {
-    host_.setStatus("Serial port " + std::to_string(port_.PortNumber) + " error!");
-    return;
-  }
-  static constexpr const char* kStartText[] = {"Begin program all.", "Begin read all.", "Begin erase all.",
-                                               "Begin blank check.", "Begin verify.", "Begin detect."};
-  static constexpr const char* kName[] = {"program", "read", "erase", "blank", "verify", "detect"};
-  const InstructionList* lists[] = {&model_.programInstructions, &model_.readInstructions, &model_.eraseInstructions,
-                                    &model_.blankCheckInstructions, &model_.verifyInstructions, &detectList_};
-  const auto k = static_cast<std::size_t>(op);
+namespace {
 
-  InterpreterState& s = state_;
-  operation_ = op;
-  const bool verifyHalf = op == Operation::Program && verifyAfterProgramming_;
-  if (verifyHalf) {
-    const InstructionList& verify = model_.verifyInstructions;
-    if (verify.count() < 1 || (verify.count() == 1 && verify.items[1].empty())) {
-      host_.setStatus("Program All aborted: the model has no verify algorithm.");
-      host_.ShowMessage("The model '" + model_.name +
-                            "' has no verify algorithm to check the programmed chip with.\r\n"
-                            "Program All aborted; nothing was sent to the programmer.",
-                        kMessageError);
-      return;
-    }
-    if (refuseLongWaits(verify, Operation::Verify)) return;
+bool hasNoInstructions(const InstructionList& list) {
+  return list.count() < 1 || (list.count() == 1 && list.items[1].empty());
+}
+
+}  // namespace
+
+void Engine::startOperation(Operation op) {
+  const std::string portError = "Serial port " + std::to_string(port_.PortNumber) + " error!";
+  if (!port_.PortReady) return endRun({RunOutcome::PortNotReady, portError});
+  if (op == Operation::Detect) {
+    const std::string script = table_ != nullptr ? table_->detectScript : std::string();
+    if (script.find_first_not_of(' ') == std::string::npos)
+      return endRun({RunOutcome::ScriptRefused, "",
+                     "The device file holds no detect algorithm (\"detectalg:\"), so the chip cannot be detected."});
+    detectList_ = SplitInstructions(script);
+    detected_ = ChipIdentity{};
   }
-  if (refuseLongWaits(*lists[k], op)) return;
-  prepareRun(*lists[k], op);
+  const InstructionList* list = nullptr;
+  const char* startText = "";
+  switch (op) {
+    case Operation::None:
+    case Operation::Program: list = &model_.programInstructions; startText = "Begin program all."; break;
+    case Operation::Read: list = &model_.readInstructions; startText = "Begin read all."; break;
+    case Operation::Erase: list = &model_.eraseInstructions; startText = "Begin erase all."; break;
+    case Operation::Blank: list = &model_.blankCheckInstructions; startText = "Begin blank check."; break;
+    case Operation::Verify: list = &model_.verifyInstructions; startText = "Begin verify."; break;
+    case Operation::Detect: list = &detectList_; startText = "Begin detect."; break;
+  }
+
+  if (op == Operation::Program && verifyAfterProgramming_) {
+    if (hasNoInstructions(model_.verifyInstructions))
+      return endRun({RunOutcome::ScriptRefused, "Program All aborted: the model has no verify algorithm.",
+                     "The model '" + model_.name +
+                         "' has no verify algorithm to check the programmed chip with.\r\n"
+                         "Program All aborted; nothing was sent to the programmer."});
+    if (refuseLongWaits(model_.verifyInstructions, Operation::Verify)) return;
+  }
+  if (refuseLongWaits(*list, op)) return;
+  InterpreterState& s = state_;
+  prepareRun(*list, op);
   s.startTime = clock_.nowSeconds();
   if (op == Operation::Blank || op == Operation::Verify) ResetMismatchReport();
+  locked_ = true;
   host_.disable();
-  host_.setStatus(kStartText[k]);
+  host_.setStatus(startText);
   host_.yieldToEventLoop();
   if (op == Operation::Read) {
     resetBuffer(buffer_);
@@ -99,23 +114,18 @@ void Engine::StartOperation(Operation op) {
     host_.yieldToEventLoop();
   }
   // The port may have failed while the window was serviced above.
-  if (!port_.PortReady) {
-    if (!state_.vppTestOn) host_.enable();
-    host_.setStatus("Serial port " + std::to_string(port_.PortNumber) + " error!");
-    return;
-  }
+  if (!port_.PortReady) return endRun({RunOutcome::PortNotReady, portError});
   // A click on Test Vpp meanwhile switched the voltages on and holds the lock; a run
   // started now would ignore every answer and stay locked for good.
-  if (state_.vppTestOn) return;
+  if (state_.vppTestOn) return endRun({RunOutcome::VppTestOn});
   // Whatever is pending (answers to the Test Vpp switch, stray bytes) answers nothing of this run.
   link_.discardPending();
-  operation_ = op;
   pending_ = Pending::None;
   stop_ = Stop::None;
   running_ = true;
+  s.operation = op;
   s.programCounter = 1;
   Step();
-  if (running_) s.operationName = kName[k];
 }
 
 bool Engine::refuseLongWaits(const InstructionList& list, Operation script) {
@@ -142,6 +152,7 @@ void Engine::prepareRun(const InstructionList& list, Operation script) {
   s.flashLast = buffer_.flashSize - 1;
   s.eepromLast = buffer_.eepromSize - 1;
   s.loopStart = 0;  // a "loop" before any opener must not return into an earlier run's script
+  chipPart_ = DefaultPart(model_.deviceIds);  // until this run's device ID check finds the part
 }
 
 void Engine::startVerifyHalf() {
@@ -149,66 +160,55 @@ void Engine::startVerifyHalf() {
   // reply timer for the first request sent here.
   prepareRun(model_.verifyInstructions, Operation::Verify);
   ResetMismatchReport();
-  state_.operationName = "program+verify";
   state_.programCounter = 1;
-  state_.phase = 0;
+  state_.phase = Phase::SendCommand;
   host_.setStatus("Begin verify.");
   host_.yieldToEventLoop();
   Execute(decoded_[1]);
 }
 
 void Engine::Complete() {
-  const std::string& name = state_.operationName;
-  const bool refused = !refusalStatus_.empty();
-  if (!refused && name == "program" && verifyAfterProgramming_) return startVerifyHalf();
-  if (listener_) listener_->runEnded();
-  if (refused) finishRefusal();
-  else if (name == "program") finishProgramAll();
-  else if (name == "program+verify") finishProgramAndVerify();
-  else if (name == "erase") finishEraseAll();
-  else if (name == "read") finishReadAll();
-  else if (name == "blank") finishBlankCheck();
-  else if (name == "verify") finishVerify();
-  else if (name == "detect") finishDetect();
-  state_.operationName.clear();
-  running_ = false;
-  outcome_ = refused ? RunOutcome::ChipRefused : RunOutcome::Completed;
-}
-
-void Engine::finishOperation(const std::string& resultText) {
-  host_.enable();
+  if (refusal_.outcome != RunOutcome::None) return endRun(Ending(refusal_));
+  if (operation_ == Operation::Program && script_ == Operation::Program && verifyAfterProgramming_)
+    return startVerifyHalf();
+  if (operation_ == Operation::Detect) return endRun(detectEnding());
   const double elapsed = clock_.nowSeconds() - state_.startTime;
-  state_.startTime = elapsed;
+  state_.elapsedSeconds = elapsed;
   state_.elapsedText = FormatElapsed(elapsed);
-  host_.setStatus(resultText + state_.elapsedText + " seconds elapsed...");
-  host_.yieldToEventLoop();
+  endRun(completion());
 }
 
-void Engine::finishProgramAll() { finishOperation("Chip programmed. "); }
-void Engine::finishProgramAndVerify() {
-  if (state_.mismatchCount == 0) return finishOperation("Chip programmed and verified. ");
-  finishOperation("Programming failed verification. ");
-  host_.ShowMessage("Chip verify failed:\r\n\r\n" + state_.mismatchReport, kMessageError);
-}
-
-void Engine::finishEraseAll() { finishOperation("Chip erased. "); }
-
-void Engine::finishReadAll() {
-  finishOperation("Chip read. ");
-  host_.updatedisplay();
-  host_.yieldToEventLoop();
-}
-
-void Engine::finishBlankCheck() {
-  if (state_.mismatchCount == 0) return finishOperation("Chip is blank. ");
-  finishOperation("Chip is not blank. ");
-  host_.ShowMessage("Chip is not blank:\r\n\r\n" + state_.mismatchReport, kMessageError);
-}
-
-void Engine::finishVerify() {
-  if (state_.mismatchCount == 0) return finishOperation("Chip verified. ");
-  finishOperation("Chip verify failed. ");
-  host_.ShowMessage("Chip verify failed:\r\n\r\n" + state_.mismatchReport, kMessageError);
+Engine::Ending Engine::completion() {
+  const auto ended = [this](const char* text) {
+    return Ending{RunOutcome::Completed, std::string(text) + state_.elapsedText + " seconds elapsed..."};
+  };
+  const auto mismatched = [&](const char* text, const char* heading) {
+    Ending ending = ended(text);
+    ending.outcome = RunOutcome::Mismatches;
+    ending.message = std::string(heading) + ":\r\n\r\n" + state_.mismatchReport;
+    return ending;
+  };
+  const bool same = state_.mismatchCount == 0;
+  switch (operation_) {
+    case Operation::None:
+    case Operation::Detect:
+    case Operation::Program:
+      if (script_ == Operation::Program) return ended("Chip programmed. ");
+      return same ? ended("Chip programmed and verified. ")
+                  : mismatched("Programming failed verification. ", "Chip verify failed");
+    case Operation::Erase:
+      return ended("Chip erased. ");
+    case Operation::Read: {
+      Ending ending = ended("Chip read. ");
+      ending.redraw = true;
+      return ending;
+    }
+    case Operation::Blank:
+      return same ? ended("Chip is blank. ") : mismatched("Chip is not blank. ", "Chip is not blank");
+    case Operation::Verify:
+      return same ? ended("Chip verified. ") : mismatched("Chip verify failed. ", "Chip verify failed");
+  }
+  return ended("");
 }
 
 std::string FormatElapsed(double seconds) {

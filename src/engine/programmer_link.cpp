@@ -45,6 +45,7 @@ void Engine::RequestWord() {
 }
 
 void Engine::OnReceive(std::span<const std::uint8_t> bytes) {
+  const Entry entry(*this);
   for (const std::uint8_t b : bytes) {
     state_.receivedByte = b;
     Step();
@@ -52,6 +53,8 @@ void Engine::OnReceive(std::span<const std::uint8_t> bytes) {
 }
 
 void Engine::ToggleVppTest() {
+  const Entry entry(*this);
+  if (deferWhileEnding([this] { ToggleVppTest(); })) return;
   if (ended_) return;
   // During a run the switch would pause it for good; it waits until the run is over.
   if (running_) {

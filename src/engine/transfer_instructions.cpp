@@ -10,7 +10,13 @@ namespace {
 
 constexpr char kBadCode[] = "has a command code that is not two hexadecimal digits";
 
-bool isFlashOrEeprom(int area) { return area == 0 || area == 1; }
+constexpr std::int32_t kUserIdAddress = 0x8000;
+constexpr std::int32_t kDeviceIdAddress = 0x8006;
+
+// Areas by their number in Engine::Area: FLASH, EEPROM and the user IDs step the address
+// counter; the configuration words follow as items 1 to 3.
+bool isIndexed(int area) { return area <= 2; }
+int configItem(int area) { return area - 2; }
 
 }  // namespace
 
@@ -19,10 +25,14 @@ std::int32_t& Engine::cell(Area area) {
   switch (area) {
     case Area::Flash: return buffer_.flash[i];
     case Area::Eeprom: return buffer_.eeprom[i];
-    case Area::Config1: return buffer_.config[1];
-    case Area::Config2: break;
+    case Area::UserId: return buffer_.userId[i];
+    default: break;
   }
-  return buffer_.config[2];
+  return buffer_.config[static_cast<std::size_t>(configItem(static_cast<int>(area)))];
+}
+
+std::int32_t Engine::implementedBits(Area area) const {
+  return model_.checksumMasks.forPart(chipPart_)[static_cast<std::size_t>(configItem(static_cast<int>(area)))];
 }
 
 bool Engine::cellInRange(Area area) {
@@ -39,6 +49,16 @@ bool Engine::cellInRange(Area area) {
                   " bytes of the model");
     return false;
   }
+  if (area == Area::UserId) {
+    if (a >= 0 && a < kUserIdCount) return true;
+    abandonScript("addresses user ID " + std::to_string(a) + ", outside the " + std::to_string(kUserIdCount) +
+                  " user IDs at 8000h-8003h");
+    return false;
+  }
+  if (area == Area::Config3 && configWordsInUse(buffer_) < 3) {
+    abandonScript("uses the third configuration word, which the model does not have");
+    return false;
+  }
   return true;
 }
 
@@ -51,7 +71,7 @@ bool Engine::wordToSend(Area area, std::int32_t& word) {
 }
 
 bool IsProgressText(const std::string& text) {
-  return text.starts_with("F:") || text.starts_with("E:") || text.starts_with("CONF");
+  return text.starts_with("F:") || text.starts_with("E:") || text.starts_with("ID:") || text.starts_with("CONF");
 }
 
 void Engine::showProgress(Area area) {
@@ -59,7 +79,8 @@ void Engine::showProgress(Area area) {
   switch (area) {
     case Area::Flash:
     case Area::Eeprom:
-      progress_.assign(area == Area::Flash ? "F:" : "E:");
+    case Area::UserId:
+      progress_.assign(area == Area::Flash ? "F:" : area == Area::Eeprom ? "E:" : "ID:");
       progress_ += std::to_string(s.addressCounter + 1);
       progress_ += '/';
       progress_ += std::to_string(s.loopLast + 1);
@@ -67,6 +88,7 @@ void Engine::showProgress(Area area) {
       break;
     case Area::Config1: host_.setStatus("CONF1:"); break;
     case Area::Config2: host_.setStatus("CONF2:"); break;
+    case Area::Config3: host_.setStatus("CONF3:"); break;
   }
   // No yield here: every caller sends its request next and yields after its first
   // byte, so the text is painted while that byte is on the line, not before it leaves.
@@ -75,32 +97,32 @@ void Engine::showProgress(Area area) {
 void Engine::writeArea(const Instruction& in, Area area) {
   InterpreterState& s = state_;
   std::int32_t word = 0;
-  if (s.phase == 0) {
+  if (s.phase == Phase::SendCommand) {
     // Everything the instruction will send is checked before its first byte leaves.
     if (in.code < 0) return abandonScript(kBadCode);
     if (!wordToSend(area, word)) return;
     showProgress(area);
     SendCommand(static_cast<std::uint8_t>(in.code));
-    s.phase = 1;
-  } else if (s.phase == 1) {
-    if (!wordToSend(area, word)) return;  // the grid may have been edited since phase 0
+    s.phase = Phase::CommandSent;
+  } else if (s.phase == Phase::CommandSent) {
+    if (!wordToSend(area, word)) return;  // the grid may have been edited since the command went out
     SendWord(static_cast<std::uint16_t>(word));
-    s.phase = 0;
-    if (isFlashOrEeprom(static_cast<int>(area))) ++s.addressCounter;
+    s.phase = Phase::SendCommand;
+    if (isIndexed(static_cast<int>(area))) ++s.addressCounter;
     ++s.programCounter;
   }
 }
 
 void Engine::writeLiteral(const Instruction& in) {
   InterpreterState& s = state_;
-  if (s.phase == 0) {
+  if (s.phase == Phase::SendCommand) {
     if (in.code < 0) return abandonScript(kBadCode);
     if (in.literal < 0) return abandonScript("has a data word that is not four hexadecimal digits");
     SendCommand(static_cast<std::uint8_t>(in.code));
-    s.phase = 1;
-  } else if (s.phase == 1) {
+    s.phase = Phase::CommandSent;
+  } else if (s.phase == Phase::CommandSent) {
     SendWord(static_cast<std::uint16_t>(in.literal));
-    s.phase = 0;
+    s.phase = Phase::SendCommand;
     ++s.programCounter;
   }
 }
@@ -114,35 +136,35 @@ void Engine::commandOnly(const Instruction& in) {
 void Engine::readArea(const Instruction& in, Area area, bool toTemp) {
   InterpreterState& s = state_;
   switch (s.phase) {
-    case 0:
+    case Phase::SendCommand:
       if (in.code < 0) return abandonScript(kBadCode);
       if (!toTemp && !cellInRange(area)) return;
       if (!toTemp) showProgress(area);
       SendCommand(static_cast<std::uint8_t>(in.code));
-      s.phase = 1;
+      s.phase = Phase::CommandSent;
       return;
-    case 1:
+    case Phase::CommandSent:
       s.wordAccumulator = 0;
       RequestWord();
-      s.phase = 2;
+      s.phase = Phase::AwaitLowByte;
       return;
-    case 2:
+    case Phase::AwaitLowByte:
       s.wordAccumulator += s.receivedByte;
-      s.phase = 3;
+      s.phase = Phase::AwaitHighByte;
       return;
-    default:
+    case Phase::AwaitHighByte:
       s.wordAccumulator += s.receivedByte * 256;
       if (toTemp) {
         s.tempWord = s.wordAccumulator;
       } else {
         if (!cellInRange(area)) return;
-        // Kept as the chip holds them: FLASH and configuration words have 14 bits, EEPROM
-        // cells 8. Bits a garbled answer adds would make a buffer no HEX file can hold.
+        // Kept as the chip holds them: FLASH, user ID and configuration words have 14
+        // bits, EEPROM cells 8. Bits a garbled answer adds would make a buffer no HEX file can hold.
         cell(area) = s.wordAccumulator & (area == Area::Eeprom ? kErasedEepromByte : kErasedFlashWord);
       }
-      s.phase = 0;
+      s.phase = Phase::SendCommand;
       s.wordAccumulator = 0;
-      if (!toTemp && isFlashOrEeprom(static_cast<int>(area))) ++s.addressCounter;
+      if (!toTemp && isIndexed(static_cast<int>(area))) ++s.addressCounter;
       ++s.programCounter;
       return;
   }
@@ -153,7 +175,7 @@ void Engine::check(Area area, bool blank) {
   if (!cellInRange(area)) return;
   showProgress(area);
   const std::int32_t a = s.addressCounter;
-  const bool indexed = isFlashOrEeprom(static_cast<int>(area));
+  const bool indexed = isIndexed(static_cast<int>(area));
   if (indexed) s.addressCounter = a + 1;
   ++s.programCounter;
 
@@ -170,11 +192,21 @@ void Engine::check(Area area, bool blank) {
       if (t % 256 != expected) AddMismatch("EEPROM Byte " + hex4h(a), hex2h(t % 256), hex2h(expected));
       break;
     }
+    case Area::UserId: {
+      const std::int32_t expected = blank ? kErasedFlashWord : buffer_.userId[i];
+      if (t != expected) AddMismatch("User ID " + hex4h(kUserIdAddress + a), hex4h(t), hex4h(expected));
+      break;
+    }
     case Area::Config1:
-    case Area::Config2: {
-      const int item = area == Area::Config1 ? 1 : 2;
+    case Area::Config2:
+    case Area::Config3: {
+      const auto item = static_cast<std::size_t>(configItem(static_cast<int>(area)));
       const std::int32_t expected = blank ? buffer_.configErased[item] : buffer_.config[item];
-      if (t != expected) AddMismatch("CONF Word " + hex4h(0x8006 + item), hex4h(t), hex4h(expected));
+      // A chip reads its unimplemented bits as it likes, whatever was written: only the
+      // bits it implements are compared, and the report shows both whole words.
+      const std::int32_t bits = implementedBits(area);
+      if ((t & bits) != (expected & bits) || expected < 0)
+        AddMismatch("CONF Word " + hex4h(kDeviceIdAddress + static_cast<std::int32_t>(item)), hex4h(t), hex4h(expected));
       break;
     }
   }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
 namespace halvren {

@@ -5,7 +5,8 @@
 
 namespace halvren {
 
-// Message box kinds and the answers ShowMessage returns.
+// Message box kinds and the answers ShowMessage returns, with the numbers the message
+// box dialog keeps them as.
 enum MessageKind : int { kMessagePlain = 0, kMessageQuestion = 4, kMessageError = 16, kMessageInformation = 64 };
 enum MessageAnswer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
 
@@ -18,7 +19,7 @@ class UiHost {
   // Services pending window events once, so that the window repaints.
   virtual void yieldToEventLoop() = 0;
   // Modal message box captioned with the application title; returns kAnswerOk/Yes/No.
-  virtual int ShowMessage(const std::string& text, int kind) = 0;
+  virtual MessageAnswer ShowMessage(const std::string& text, MessageKind kind) = 0;
   // Modal input box; returns the typed text, or empty text for Cancel.
   virtual std::string AskText(const std::string& prompt, const std::string& defaultText) = 0;
   // Locks / unlocks the four top-level menus and the five operation buttons, then yields.

@@ -216,7 +216,7 @@ void MessageBox::copyToClipboard() {
   clipboard->setText(clipboardText(BreakLongWords(state_.dialogText)));
 }
 
-int ShowMessageBox(UiState& ui, const std::string& text, int kind, QWidget* parent) {
+MessageAnswer ShowMessageBox(UiState& ui, const std::string& text, MessageKind kind, QWidget* parent) {
   DialogState& state = ui.dialog;
   MessageBox box(ui, parent);
   state.dialogText = text;

@@ -51,6 +51,6 @@ class MessageBox : public QDialog {
 // Shows `text` ("\r\n" between lines) in a modal message box of the given kind and
 // returns the answer: kAnswerYes / kAnswerNo for a question, kAnswerOk otherwise.
 // Closing the window without a button answers "No" to a question and "OK" otherwise.
-int ShowMessageBox(UiState& ui, const std::string& text, int kind, QWidget* parent = nullptr);
+MessageAnswer ShowMessageBox(UiState& ui, const std::string& text, MessageKind kind, QWidget* parent = nullptr);
 
 }  // namespace halvren

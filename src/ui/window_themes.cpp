@@ -23,12 +23,14 @@ constexpr ElementColours kMainWindowElements[] = {
     {"Label4", &ThemePalette::memoryHeadBack, &ThemePalette::memoryHeadText},
     {"Label1", &ThemePalette::modelHeadBack, &ThemePalette::modelHeadText},
     {"Label5", &ThemePalette::modelBack, &ThemePalette::modelText},
+    {"lids", &ThemePalette::modelBack, &ThemePalette::modelText},
     {"Label7", &ThemePalette::panelBack, &ThemePalette::panelText},
     {"label_vpp", &ThemePalette::panelBack, &ThemePalette::panelText},
     {"lfix", &ThemePalette::selectedBack, &ThemePalette::selectedText},
     {"label_hex", &ThemePalette::fieldBack, &ThemePalette::fieldText},
     {"label_status", &ThemePalette::fieldBack, &ThemePalette::fieldText},
     {"label_conf", &ThemePalette::fieldBack, &ThemePalette::fieldText},
+    {"label_id", &ThemePalette::fieldBack, &ThemePalette::fieldText},
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace halvren {
 namespace {
 
 using test::FakeSettingsStore;
-using test::TestModel;
+using test::SmallModel;
 
 class ApplicationTest : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class ApplicationTest : public ::testing::Test {
 
   DeviceTable Devices() {
     DeviceTable table;
-    table.models = {TestModel("PIC12F1822", "2048", "256"), TestModel("PIC16F1827", "4096", "256")};
+    table.models = {SmallModel("PIC12F1822", "2048", "256"), SmallModel("PIC16F1827", "4096", "256")};
     return table;
   }
 

@@ -1,4 +1,5 @@
 // MainWindow: its controls, menus, lock and window-host duties.
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -287,6 +288,35 @@ TEST_F(MainWindowTest, TheYieldsOfARunStillHandleAClick) {
   while (vpp.count() == 0 && clock.elapsed() < 2000) form.yieldToEventLoop();
   EXPECT_EQ(vpp.count(), 1);
   form.enable();
+}
+
+}  // namespace
+}  // namespace halvren
+
+namespace halvren {
+namespace {
+
+// The question before Program All reads the protection bits of CONFIG1 itself: without
+// the field-name file (none loaded here) it still comes, for CP and, where the model has
+// EEPROM, for CPD.
+TEST_F(MainWindowTest, CodeProtectionIsAskedAboutWithoutTheFieldNameFile) {
+  ASSERT_TRUE(state.configFields.models.empty());
+  QSignalSpy requested(&form, &MainWindow::programAllRequested);
+  for (const std::int32_t config1 : {0x3F7F, 0x3EFF}) {  // CP on; CPD on
+    SCOPED_TRACE(config1);
+    state.buffer.config[1] = config1;
+    bool asked = false;
+    test::whenModalOpens([&asked](QDialog* modal) {
+      asked = true;
+      auto* cancel = modal->findChild<QAbstractButton*>(QStringLiteral("programcancel"));
+      ASSERT_NE(cancel, nullptr);
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    requested.clear();
+    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(requested.count(), 0);
+  }
 }
 
 }  // namespace

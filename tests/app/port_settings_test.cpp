@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/port_settings.h"
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 #include "platform/port_map.h"
 #include "support/fake_port_info_source.h"
 #include "support/fake_settings_store.h"

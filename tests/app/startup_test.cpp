@@ -55,13 +55,13 @@ TEST(ProgramFolder, KeepsTheCaseOfTheFolderAndFindsTheDeviceFile) {
   EXPECT_TRUE(run.errors.contains(deviceFile)) << run.errors.toStdString();
   EXPECT_TRUE(run.errors.contains(QStringLiteral("No such file or directory"))) << run.errors.toStdString();
 
-  // Only comments: ends silently with exit code 0.
+  // Only comments: nothing to program with, said on standard error, exit code 1.
   writeFile(deviceFile, "; nothing here\r\n");
   run = runProbeFrom(folder);
   ASSERT_EQ(run.lines.size(), 2);
   EXPECT_EQ(run.lines[1].toStdString(), "no models");
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.errors.toStdString(), "");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.errors.contains(deviceFile + QStringLiteral(" holds no model."))) << run.errors.toStdString();
 
   writeFile(deviceFile, "model: PIC16F1827\r\nmodel: PIC16F1847\r\n");
   run = runProbeFrom(folder);
@@ -109,13 +109,24 @@ TEST(DeviceFileFailure, UnreadableFileIsReportedInADialogAndOnStandardError) {
   EXPECT_NE(errors.str().find("No such file or directory"), std::string::npos);
 }
 
-TEST(DeviceFileFailure, NoModelsEndsSilentlyAndALoadedFileGoesOn) {
+TEST(DeviceFileFailure, NoModelsIsReportedAndEndsWithExitCodeOne) {
   MessageBoxWatcher watcher;
   std::ostringstream errors;
   DeviceFileResult result;
   result.path = "/opt/halvren/halvrendevices.txt";
   result.status = DeviceFileStatus::NoModels;
-  EXPECT_EQ(ReportDeviceFileFailure(result, errors), 0);
+  EXPECT_EQ(ReportDeviceFileFailure(result, errors), 1);
+  ASSERT_EQ(watcher.texts.size(), 1);
+  EXPECT_EQ(watcher.icons[0], QMessageBox::Critical);
+  EXPECT_EQ(watcher.texts[0].toStdString(), "The device file /opt/halvren/halvrendevices.txt holds no model.");
+  EXPECT_NE(errors.str().find("/opt/halvren/halvrendevices.txt holds no model."), std::string::npos) << errors.str();
+}
+
+TEST(DeviceFileFailure, ALoadedFileGoesOnWithoutAWord) {
+  MessageBoxWatcher watcher;
+  std::ostringstream errors;
+  DeviceFileResult result;
+  result.path = "/opt/halvren/halvrendevices.txt";
   result.status = DeviceFileStatus::Loaded;
   EXPECT_EQ(ReportDeviceFileFailure(result, errors), std::nullopt);
   QApplication::processEvents();

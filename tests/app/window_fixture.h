@@ -15,27 +15,15 @@
 #include "buffer/qt/memory_grid.h"
 #include <QLineEdit>
 #include "support/fake_settings_store.h"
+#include "support/test_files.h"
 
 namespace halvren::test {
 
-inline DeviceModel TestModel(const std::string& name, const std::string& flash, const std::string& eeprom) {
-  DeviceModel m;
-  m.name = name;
-  m.flashText = flash;
-  m.eepromText = eeprom;
-  m.configErasedText = "3FFF 3FFF";
-  m.voltageSeqText = "vppvdd";
-  m.progTimeText = "5";
-  m.pageSizeText = "16";
-  m.eraseScript = m.programScript = m.readScript = m.blankCheckScript = m.verifyScript = "begin,end";
-  return m;
-}
-
 class WindowTest : public ::testing::Test {
  protected:
-  explicit WindowTest(std::vector<DeviceModel> models = {TestModel("PIC16F1847", "8192", "256"),
-                                                          TestModel("PIC12F1822", "2048", "256"),
-                                                          TestModel("PIC16F1503", "2048", "0")}) {
+  explicit WindowTest(std::vector<DeviceModel> models = {SmallModel("PIC16F1847", "8192", "256"),
+                                                          SmallModel("PIC12F1822", "2048", "256"),
+                                                          SmallModel("PIC16F1503", "2048", "0")}) {
     state.devices.models = std::move(models);
     state.model.index = 1;
     ActivateModel(state.devices, state.model, state.buffer);

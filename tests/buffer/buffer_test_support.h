@@ -63,12 +63,14 @@ inline std::string readFile(const std::string& path) {
 // ":" + record text + its checksum, the way a correct record is written.
 inline std::string record(const std::string& text) { return ":" + text + recordChecksum(text); }
 
-// An erased buffer of a model with these sizes and erased configuration words 3FFFh.
-inline MemoryBuffer erasedBuffer(std::int32_t flashSize, std::int32_t eepromSize) {
+// An erased buffer of a model with these sizes and two or three erased configuration
+// words 3FFFh.
+inline MemoryBuffer erasedBuffer(std::int32_t flashSize, std::int32_t eepromSize, std::int32_t configWords = 2) {
   MemoryBuffer buffer;
   buffer.flashSize = flashSize;
   buffer.eepromSize = eepromSize;
-  buffer.configErased = {0, 0x3FFF, 0x3FFF};
+  buffer.configWords = configWords;
+  buffer.configErased = {0, 0x3FFF, 0x3FFF, 0x3FFF};
   resetBuffer(buffer);
   return buffer;
 }

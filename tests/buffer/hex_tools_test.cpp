@@ -33,11 +33,11 @@ Expectation expectationOf(const std::string& sourcePath) {
     if (mark == std::string::npos) continue;
     std::istringstream fields(line.substr(mark + 2));
     std::string kind;
-    std::string first, second;
-    fields >> kind >> first >> second;
+    std::string first, second, third, fourth;
+    fields >> kind >> first >> second >> third >> fourth;
     const auto hex = [](const std::string& text) { return static_cast<std::int32_t>(std::stol(text, nullptr, 16)); };
     if (kind == "model") {
-      expected.buffer = erasedBuffer(std::stoi(first), std::stoi(second));
+      expected.buffer = erasedBuffer(std::stoi(first), std::stoi(second), third.empty() ? 2 : std::stoi(third));
     } else if (kind == "flash") {
       expected.buffer.flash.at(static_cast<std::size_t>(hex(first))) = hex(second);
     } else if (kind == "eeprom") {
@@ -45,6 +45,9 @@ Expectation expectationOf(const std::string& sourcePath) {
     } else if (kind == "config") {
       expected.buffer.config[1] = hex(first);
       expected.buffer.config[2] = hex(second);
+      if (!third.empty()) expected.buffer.config[3] = hex(third);
+    } else if (kind == "userid") {
+      expected.buffer.userId = {hex(first), hex(second), hex(third), hex(fourth)};
     } else {
       ADD_FAILURE() << "unknown expectation: " << line;
     }
@@ -62,7 +65,8 @@ struct Range {
 // The address ranges of the chip's memories; a chip without EEPROM has none there.
 std::vector<Range> rangesOf(const MemoryBuffer& buffer) {
   std::vector<Range> ranges{{"FLASH", 0, 2LL * buffer.flashSize, "0xFF 0x3F"},
-                            {"configuration", 0x1000E, 0x10012, "0xFF 0x3F"}};
+                            {"userIDs", 0x10000, 0x10008, "0xFF 0x3F"},
+                            {"configuration", 0x1000E, 0x1000E + 2LL * configWordsInUse(buffer), "0xFF 0x3F"}};
   if (buffer.eepromSize > 0) ranges.push_back({"EEPROM", 0x1E000, 0x1E000 + 2LL * buffer.eepromSize, "0xFF 0x00"});
   return ranges;
 }
@@ -93,17 +97,17 @@ std::string bytesOf(const MemoryBuffer& buffer, const Range& range) {
   };
   if (range.start == 0)
     for (std::int32_t i = 0; i < buffer.flashSize; ++i) word(buffer.flash[static_cast<std::size_t>(i)]);
-  if (range.start == 0x1000E) {
-    word(buffer.config[1]);
-    word(buffer.config[2]);
-  }
+  if (range.start == 0x10000)
+    for (const std::int32_t id : buffer.userId) word(id);
+  if (range.start == 0x1000E)
+    for (int i = 1; i <= configWordsInUse(buffer); ++i) word(buffer.config[static_cast<std::size_t>(i)]);
   if (range.start == 0x1E000)
     for (std::int32_t i = 0; i < buffer.eepromSize; ++i) word(buffer.eeprom[static_cast<std::size_t>(i)] & 0xFF);
   return bytes;
 }
 
 TEST(HexTools, LoadsWhatGpasmAssemblesAndWritesWhatSrecCatReadsTheSame) {
-  const std::string sources[] = {"pic16f1826", "pic16f1847", "pic16f1938"};
+  const std::string sources[] = {"pic16f1826", "pic16f1847", "pic16f1938", "pic16f1613"};
   for (const std::string& part : sources) {
     SCOPED_TRACE(part);
     TempFolder folder;
@@ -115,13 +119,15 @@ TEST(HexTools, LoadsWhatGpasmAssemblesAndWritesWhatSrecCatReadsTheSame) {
     ASSERT_EQ(assembled.exitStatus, 0) << assembled.output;
     EXPECT_EQ(assembled.output, "");
 
-    MemoryBuffer loaded = erasedBuffer(expected.buffer.flashSize, expected.buffer.eepromSize);
+    MemoryBuffer loaded =
+        erasedBuffer(expected.buffer.flashSize, expected.buffer.eepromSize, expected.buffer.configWords);
     test::FakeUiHost ui;
     ASSERT_TRUE(readHexFile(folder.file("gpasm.hex"), loaded, ui));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(loaded.flash, expected.buffer.flash);
     EXPECT_EQ(loaded.eeprom, expected.buffer.eeprom);
     EXPECT_EQ(loaded.config, expected.buffer.config);
+    EXPECT_EQ(loaded.userId, expected.buffer.userId);
 
     ASSERT_TRUE(writeHexFile(folder.file("ours.hex"), loaded).ok);
     for (const Range& range : rangesOf(loaded)) {
@@ -150,6 +156,10 @@ TEST(HexTools, SrecCatDecodesEveryKindOfWrittenFileToTheBuffer) {
   for (std::int32_t& byte : full.eeprom) byte = static_cast<std::int32_t>(random() % 0x100);
   full.config = {0, static_cast<std::int32_t>(random() % 0x4000), static_cast<std::int32_t>(random() % 0x4000)};
   buffers.push_back(full);
+  MemoryBuffer threeWords = erasedBuffer(2048, 0, 3);
+  threeWords.userId = {0x0001, 0x3FFF, 0x2ABC, 0x0000};
+  threeWords.config = {0, 0x0EE3, 0x3F83, 0x1234};
+  buffers.push_back(threeWords);
 
   for (std::size_t n = 0; n < buffers.size(); ++n) {
     SCOPED_TRACE(n);

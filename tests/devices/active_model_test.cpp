@@ -1,4 +1,5 @@
 #include "devices/active_model.h"
+#include "support/test_files.h"
 
 #include <string>
 #include <vector>
@@ -39,13 +40,9 @@ TEST(SplitInstructions, SplitsAtEveryComma) {
 }
 
 DeviceModel modelWith(const std::string& name, const std::string& configErased, const std::string& voltage) {
-  DeviceModel m;
-  m.name = name;
-  m.flashText = "4096";
-  m.eepromText = "256";
+  DeviceModel m = test::SmallModel(name, "4096", "256");
   m.configErasedText = configErased;
   m.voltageSeqText = voltage;
-  m.progTimeText = "5";
   m.pageSizeText = "32";
   m.eraseScript = "begin,bulkerase,end";
   m.programScript = "Begin,Program,End,";

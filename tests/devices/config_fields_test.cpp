@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,18 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/active_model.h"
 #include "devices/config_fields.h"
 #include "devices/device_table.h"
 #include "header_options.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 
 namespace halvren {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using test::FileText;
 
 const ConfigFieldTable& shippedTable() {
   static const ConfigFieldTable table = [] {
@@ -44,24 +45,40 @@ TEST(ConfigFieldData, MatchesTheInstalledGputilsHeaders) {
     GTEST_SKIP() << "gputils is not installed (no " << HALVREN_GPUTILS_HEADERS
                  << "): the data file cannot be compared with its source; scripts/deps.sh installs it";
   }
-  const DeviceTable devices = ParseDeviceText(readFile(test::sourcePath("data/halvrendevices.txt")));
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ConfigFieldTable generated;
   std::string error;
   ASSERT_TRUE(configgen::GenerateConfigFields(devices, HALVREN_GPUTILS_HEADERS, generated, error)) << error;
-  EXPECT_EQ(configgen::GeneratedFileText(generated), readFile(test::sourcePath("data/halvrenconfig.txt")))
+  EXPECT_EQ(configgen::GeneratedFileText(generated), FileText(test::sourcePath("data/halvrenconfig.txt")))
       << "regenerate with: build/tools/configgen/halvren-configgen data/halvrendevices.txt "
       << HALVREN_GPUTILS_HEADERS << " data/halvrenconfig.txt";
 }
 
-TEST(ConfigFieldData, EveryShippedModelHasBothWordsForBothParts) {
-  const DeviceTable devices = ParseDeviceText(readFile(test::sourcePath("data/halvrendevices.txt")));
+// The families gputils has no processor header for.
+bool WithoutGputilsHeader(const std::string& model) {
+  for (const char* family : {"PIC16(L)F157", "PIC16LF156", "PIC16(L)F176", "PIC16(L)F177"}) {
+    if (model.rfind(family, 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST(ConfigFieldData, EveryShippedModelHasItsWordsForBothPartsWhereGputilsHasHeaders) {
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ASSERT_GT(devices.count(), 0);
   for (const DeviceModel& model : devices.models) {
     for (const ChipPart part : {ChipPart::F, ChipPart::LF}) {
       const ConfigWordFields* fields = FindConfigFields(shippedTable(), model.name, part);
+      if (WithoutGputilsHeader(model.name)) {
+        EXPECT_EQ(fields, nullptr) << model.name;
+        if (std::filesystem::exists(HALVREN_GPUTILS_HEADERS)) {
+          const std::string header = std::string(HALVREN_GPUTILS_HEADERS) + configgen::HeaderFileName(model.name, part);
+          EXPECT_FALSE(std::filesystem::exists(header)) << header;
+        }
+        continue;
+      }
       ASSERT_NE(fields, nullptr) << model.name;
-      for (std::size_t w = 0; w < 2; ++w) {
-        EXPECT_FALSE((*fields)[w].empty()) << model.name << " word " << w + 1;
+      for (std::size_t w = 0; w < fields->size(); ++w) {
+        EXPECT_EQ((*fields)[w].empty(), static_cast<int>(w) >= DeclaredConfigWords(model)) << model.name << " word " << w + 1;
         std::int32_t covered = 0;
         for (const ConfigField& field : (*fields)[w]) {
           EXPECT_EQ(covered & field.mask, 0) << model.name << " " << field.name << " overlaps another field";
@@ -81,7 +98,7 @@ TEST(ConfigFieldData, EveryShippedModelHasBothWordsForBothParts) {
 struct DecodeCase {
   const char* model;
   ChipPart part;
-  int word;  // 1 or 2
+  int word;  // 1, 2 or 3
   std::int32_t value;
   std::map<std::string, std::string> expected;  // field -> setting name
 };
@@ -106,6 +123,12 @@ TEST(ConfigFieldData, DecodesKnownWordsAsTheDataSheetsDo) {
       {"PIC16(L)F1503", ChipPart::F, 1, 0x3FFC, {{"FOSC", "INTOSC"}, {"CP", "OFF"}}},
       // PIC16F1933 CONFIG2 3FCFh: VCAPEN<1:0> = 00, the VCAP pin on RA0 (F part only).
       {"PIC16(L)F1933", ChipPart::F, 2, 0x3FCF, {{"VCAPEN", "RA0"}}},
+      // PIC16LF1619 CONFIG3 0385h: WDTCPS<4:0> = 00101 1:1024, WDTE<1:0> = 00 disabled,
+      // WDTCWS<2:0> = 011 50 percent window, WDTCCS<2:0> = 000 LFINTOSC.
+      {"PIC16(L)F1619", ChipPart::LF, 3, 0x0385,
+       {{"WDTCPS", "WDTCPS5"}, {"WDTE", "OFF"}, {"WDTCWS", "WDTCWS50"}, {"WDTCCS", "LFINTOSC"}}},
+      // PIC16LF1904, a part without an F version, CONFIG1 0FE4h: FOSC = 100 INTOSC.
+      {"PIC16LF1904", ChipPart::LF, 1, 0x0FE4, {{"FOSC", "INTOSC"}, {"CP", "OFF"}}},
   };
   for (const DecodeCase& c : cases) {
     const ConfigWordFields* fields = FindConfigFields(shippedTable(), c.model, c.part);
@@ -149,6 +172,37 @@ constexpr char kSmallFile[] =
     "setting: OFF 0000 High voltage\n"
     "setting: ON 2000 Low voltage\n";
 
+// A model with a third configuration word (8009h), as the 161x headers describe it.
+TEST(ConfigFieldText, ReadsAThirdWordAndWritesItOnlyWhereThereIsOne) {
+  const std::string threeWords =
+      "model: PIC16(L)F8888\n"
+      "part: F LF\n"
+      "word: 1\n"
+      "field: CP 0080\n"
+      "setting: ON 0000 Program memory code protection is enabled\n"
+      "setting: OFF 0080 Program memory code protection is disabled\n"
+      "word: 2\n"
+      "field: LVP 2000\n"
+      "setting: OFF 0000 High voltage\n"
+      "setting: ON 2000 Low voltage\n"
+      "word: 3\n"
+      "field: WDTE 0060\n"
+      "setting: OFF 0000 WDT disabled\n"
+      "setting: ON 0060 WDT enabled\n";
+  ConfigFieldTable table;
+  ASSERT_EQ(ParseConfigFieldText(threeWords, table).status, ConfigFieldFileStatus::Loaded);
+  const ConfigWordFields* fields = FindConfigFields(table, "PIC16(L)F8888", ChipPart::LF);
+  ASSERT_NE(fields, nullptr);
+  ASSERT_EQ((*fields)[2].size(), 1u);
+  EXPECT_EQ((*fields)[2][0].mask, 0x0060);
+  EXPECT_EQ(DescribeConfigWord((*fields)[2], 0x3F7F), std::vector<std::string>{"WDTE = ON: WDT enabled"});
+  EXPECT_EQ(ConfigFieldText(table), threeWords);
+
+  ConfigFieldTable twoWords;
+  ASSERT_EQ(ParseConfigFieldText(kSmallFile, twoWords).status, ConfigFieldFileStatus::Loaded);
+  EXPECT_EQ(ConfigFieldText(twoWords).find("word: 3"), std::string::npos);
+}
+
 TEST(ConfigFieldText, ReadsPartsWordsFieldsAndSettingsAndWritesThemBack) {
   ConfigFieldTable table;
   ASSERT_EQ(ParseConfigFieldText(kSmallFile, table).status, ConfigFieldFileStatus::Loaded);
@@ -181,7 +235,7 @@ TEST(ConfigFieldText, ReadsPartsWordsFieldsAndSettingsAndWritesThemBack) {
 
 TEST(ConfigFieldText, AnyFaultyLineLeavesTheTableEmpty) {
   const std::pair<const char*, const char*> cases[] = {
-      {"model: A\npart: F\nword: 1\nfield: X 0001\nsetting: ON 0000 x\nword: 3\n", "line 6"},
+      {"model: A\npart: F\nword: 1\nfield: X 0001\nsetting: ON 0000 x\nword: 4\n", "line 6"},
       {"model: A\npart: F\nword: 1\nsetting: ON 0000 x\n", "line 4"},           // setting before a field
       {"model: A\nword: 1\n", "line 2"},                                       // word before a part
       {"part: F\n", "line 1"},                                                  // before any model
@@ -225,27 +279,28 @@ TEST(ConfigWordEditing, ApplyingASettingKeepsEveryOtherBit) {
   EXPECT_EQ(lines[1], "CP = ON: Program memory code protection is enabled");
 }
 
-TEST(ConfigWordEditing, CodeProtectionIsFoundInEitherWord) {
-  ConfigFieldTable table;
-  ASSERT_EQ(ParseConfigFieldText(kSmallFile, table).status, ConfigFieldFileStatus::Loaded);
-  const ConfigWordFields& f = *FindConfigFields(table, "PIC16(L)F9999");
-  const ConfigWordFields& lf = *FindConfigFields(table, "PIC16(L)F9999", ChipPart::LF);
+TEST(ConfigWordEditing, CodeProtectionComesFromConfig1Bits7And8) {
   struct Case {
-    const ConfigWordFields& fields;
-    std::int32_t word1, word2;
-    bool program, data;
+    std::int32_t config1;
+    bool hasEeprom, program, data;
   };
   const Case cases[] = {
-      {f, 0x3FFF, 0x3FFF, false, false}, {f, 0x3F7F, 0x3FFF, true, false}, {f, 0x3FFF, 0x3EFF, false, true},
-      {f, 0x3F7F, 0x3EFF, true, true},
-      {lf, 0x0000, 0x0000, false, false},  // the LF fields here name no CP or CPD
+      {0x3FFF, true, false, false}, {0x3F7F, true, true, false}, {0x3EFF, true, false, true},
+      {0x3E7F, true, true, true},   {0x3EFF, false, false, false},  // no EEPROM, nothing to protect
+      {0x0000, false, true, false},
   };
   for (const Case& c : cases) {
-    const CodeProtection protection = CodeProtectionOf(c.fields, c.word1, c.word2);
-    EXPECT_EQ(protection.program, c.program) << std::hex << c.word1 << " " << c.word2;
-    EXPECT_EQ(protection.data, c.data) << std::hex << c.word1 << " " << c.word2;
-    EXPECT_EQ(protection.any(), c.program || c.data);
+    const CodeProtection protection = CodeProtectionOf(c.config1, c.hasEeprom);
+    EXPECT_EQ(protection.program, c.program) << std::hex << c.config1 << " " << c.hasEeprom;
+    EXPECT_EQ(protection.data, c.data) << std::hex << c.config1 << " " << c.hasEeprom;
   }
+}
+
+TEST(ConfigFieldFile, OnlyADamagedFileIsWorthAWarning) {
+  EXPECT_EQ(ConfigFieldFileWarning({ConfigFieldFileStatus::Loaded, ""}), "");
+  EXPECT_EQ(ConfigFieldFileWarning({ConfigFieldFileStatus::Missing, "/opt/halvren/halvrenconfig.txt"}), "");
+  EXPECT_EQ(ConfigFieldFileWarning({ConfigFieldFileStatus::Damaged, "line 3: field: CP 80"}),
+            "halvrenconfig.txt is damaged (line 3: field: CP 80); the configuration words are shown in hex only.");
 }
 
 TEST(HeaderOptions, GroupsSettingsIntoFieldsByBlankLines) {
@@ -299,6 +354,60 @@ TEST(HeaderOptions, NamesTheHeaderOfEachPart) {
   EXPECT_EQ(configgen::HeaderFileName("PIC16(L)F1827", ChipPart::LF), "p16lf1827.inc");
   EXPECT_EQ(configgen::HeaderFileName("PIC12(L)F1501", ChipPart::LF), "p12lf1501.inc");
   EXPECT_EQ(configgen::HeaderFileName("PIC16F1827", ChipPart::LF), "p16f1827.inc");
+}
+
+
+// Writes a small header with the given options sections into `folder`.
+void WriteHeader(const std::filesystem::path& folder, const std::string& name, bool config3) {
+  std::ofstream header(folder / name);
+  header << ";----- CONFIG1 Options --------------------------------------------------\n"
+            "_CP_ON           EQU  H'3F7F'    ; Program memory code protection is enabled\n"
+            "_CP_OFF          EQU  H'3FFF'    ; Program memory code protection is disabled\n"
+            ";----- CONFIG2 Options --------------------------------------------------\n"
+            "_LVP_OFF         EQU  H'1FFF'    ; High-voltage on MCLR/VPP must be used for programming\n"
+            "_LVP_ON          EQU  H'3FFF'    ; Low-voltage programming enabled\n";
+  if (config3) {
+    header << ";----- CONFIG3 Options --------------------------------------------------\n"
+              "_WDTE_OFF        EQU  H'3F9F'    ; WDT disabled\n"
+              "_WDTE_ON         EQU  H'3FFF'    ; WDT enabled\n";
+  }
+  header << ";----- DEVID Equates --------------------------------------------------\n";
+}
+
+TEST(HeaderOptions, GeneratesWhereTheHeadersAreAndTheModelAgreesWithThem) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("halvren-configgen-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  WriteHeader(folder, "p16f9001.inc", true);
+  WriteHeader(folder, "p16lf9001.inc", true);
+  WriteHeader(folder, "p16lf9003.inc", false);
+  WriteHeader(folder, "p16f9004.inc", false);
+  const std::string headers = folder.string() + "/";
+  const std::string threeWords = "model: PIC16(L)F9001\nconfigwords: 3\n";
+  const std::string noHeader = "model: PIC16(L)F9002\n";
+  const std::string lfOnly = "model: PIC16LF9003\n";
+
+  ConfigFieldTable table;
+  std::string error;
+  ASSERT_TRUE(configgen::GenerateConfigFields(ParseDeviceText(threeWords + noHeader + lfOnly), headers, table, error))
+      << error;
+  ASSERT_EQ(table.models.size(), 2u);  // no entry for the model without headers
+  EXPECT_EQ(table.models[0].name, "PIC16(L)F9001");
+  EXPECT_EQ(table.models[0].parts[1][2].at(0).name, "WDTE");
+  EXPECT_EQ(table.models[1].name, "PIC16LF9003");
+  EXPECT_TRUE(table.models[1].parts[1][2].empty());
+  EXPECT_EQ(table.models[1].parts[0][1].at(0).name, "LVP");
+
+  const std::pair<std::string, const char*> faults[] = {
+      {"model: PIC16(L)F9004\n", "p16lf9004.inc"},                       // one of the two headers
+      {"model: PIC16(L)F9001\n", "CONFIG3 options for PIC16(L)F9001"},   // the model declares two words
+      {"model: PIC16LF9003\nconfigwords: 3\n", "no CONFIG3 options"},  // it declares three
+  };
+  for (const auto& [devices, said] : faults) {
+    EXPECT_FALSE(configgen::GenerateConfigFields(ParseDeviceText(devices), headers, table, error)) << devices;
+    EXPECT_NE(error.find(said), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

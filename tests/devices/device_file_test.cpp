@@ -401,6 +401,9 @@ TEST(DeviceFile, ShippedDatabaseActivatesEveryModel) {
     EXPECT_NE(active.voltageSequence, kVoltageUnset) << active.name;
     EXPECT_GT(active.programmingTime, 0) << active.name;
     EXPECT_GT(active.pageSize, 0) << active.name;
+    EXPECT_EQ(ModelSizeProblem(table.model(number)), "") << active.name;
+    // Every shipped model says which configuration bits its parts implement.
+    EXPECT_EQ(active.checksumMasks.status, ChecksumMasks::Status::Valid) << active.name;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "engine_rig.h"
 #include "support/fake_settings_store.h"
 #include "support/sim_process.h"
+#include "shipped_part_test.h"
 #include "test_images.h"
 
 namespace halvren::e2e {
@@ -38,24 +39,15 @@ std::vector<std::string> ModelsUnderTest() {
 // "PIC16(L)F1827" -> "PIC16F1827".
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) { return PartsForModel(info.param).simPart; }
 
-class ChipOperations : public ::testing::TestWithParam<std::string> {
+class ChipOperations : public ShippedPartTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.isValid());
-    parts_ = PartsForModel(GetParam());
-    modelNumber_ = ModelNumber(ShippedDeviceTable(), GetParam());
-    ASSERT_GT(modelNumber_, 0);
-    part_ = sim::FindPart(parts_.simPart);
-    ASSERT_NE(part_, nullptr) << parts_.simPart;
+    ShippedPartTest::SetUp();
+    if (HasFatalFailure()) return;
     std::string error;
-    imagePath_ = AssembleImage(*part_, parts_.processor, dir(), "image", error);
-    ASSERT_FALSE(imagePath_.empty()) << error;
     fullImagePath_ = AssembleImage(*part_, parts_.processor, dir(), "full", error, true);
     ASSERT_FALSE(fullImagePath_.empty()) << error;
   }
-
-  std::string dir() const { return folder_.path().toStdString(); }
-  std::string path(const std::string& name) const { return dir() + "/" + name; }
 
   // An image as the chip should hold it, read by the simulator's own reader.
   sim::Chip imageChip(const std::string& hexPath) const {
@@ -65,17 +57,9 @@ class ChipOperations : public ::testing::TestWithParam<std::string> {
     return chip;
   }
 
-  // Loads an image into the rig's buffer through the application's HEX reader.
-  void loadImage(EngineRig& rig, const std::string& hexPath) {
-    ASSERT_TRUE(readHexFile(hexPath, rig.buffer, rig.host)) << (rig.host.messages.empty() ? "" : rig.host.messages.back().text);
-  }
-
-  QTemporaryDir folder_;
-  ModelParts parts_;
-  int modelNumber_ = 0;
-  const sim::PartInfo* part_ = nullptr;
-  std::string imagePath_;      // code in the first rows, configuration, EEPROM
-  std::string fullImagePath_;  // the same up to the last program memory word
+  // imagePath_: code in the first rows, configuration, EEPROM; this one the same up to
+  // the last program memory word.
+  std::string fullImagePath_;
 };
 
 TEST_P(ChipOperations, EraseBlankProgramVerifyReadAndSave) {

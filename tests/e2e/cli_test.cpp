@@ -23,6 +23,7 @@
 #include "part_table.h"
 #include "support/fake_settings_store.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 #include "test_images.h"
 
 extern char** environ;
@@ -133,12 +134,7 @@ class Child {
   int err_ = -1;
 };
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::FileText;
 
 // halvren-sim with its trace on standard error, kept in a file for the test to read.
 class TracedSim {
@@ -227,6 +223,8 @@ TEST_F(CommandLine, EachCommandSucceedsAndReadWritesWhatSaveBufferAsWrites) {
   const CliResult erased = RunCli(on(sim, {"erase"}));
   EXPECT_EQ(erased.exitCode, 0) << erased.err;
   EXPECT_NE(erased.err.find("Chip erased. "), std::string::npos) << erased.err;
+  // The finished run's line ends with a full stop, not the window's "...".
+  EXPECT_TRUE(erased.err.ends_with(" seconds elapsed.\n")) << erased.err;
   const CliResult blank = RunCli(on(sim, {"blank"}));
   EXPECT_EQ(blank.exitCode, 0) << blank.err;
   const CliResult programmed = RunCli(on(sim, {"program", imagePath_}));
@@ -234,6 +232,10 @@ TEST_F(CommandLine, EachCommandSucceedsAndReadWritesWhatSaveBufferAsWrites) {
   EXPECT_NE(programmed.err.find("Chip programmed. "), std::string::npos) << programmed.err;
   EXPECT_NE(programmed.err.find("Chip verified. "), std::string::npos) << programmed.err;
   EXPECT_EQ(programmed.out, "");
+  // The image's checksum follows the operation, as the checksum command gives it.
+  const CliResult sum = RunCli({"-m", "pic12f1501", "checksum", imagePath_});
+  ASSERT_EQ(sum.exitCode, 0) << sum.err;
+  EXPECT_NE(programmed.err.find("Checksum: " + sum.out), std::string::npos) << programmed.err;
   const CliResult verified = RunCli(on(sim, {"-q", "verify", imagePath_}));
   EXPECT_EQ(verified.exitCode, 0) << verified.err;
   EXPECT_EQ(verified.err, "");  // quiet: no progress, no result line
@@ -244,6 +246,7 @@ TEST_F(CommandLine, EachCommandSucceedsAndReadWritesWhatSaveBufferAsWrites) {
   const std::string cliRead = path("cli.hex");
   const CliResult read = RunCli(on(sim, {"read", cliRead}));
   EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_NE(read.err.find("Checksum: " + sum.out), std::string::npos) << read.err;
 
   // The window's Read All and Save Buffer As on the same chip.
   EngineRig rig(ShippedDeviceTable(), ModelNumber(ShippedDeviceTable(), kModelName));
@@ -324,9 +327,10 @@ TEST_F(CommandLine, AnotherChipOrAnEmptySocketEndsWithExitCodeFourAndNothingWrit
   const struct {
     std::vector<std::string> simArguments;
     const char* found;
+    const char* whatToDo;
   } cases[] = {
-      {{"--part", "PIC16F1827"}, "PIC16F1827"},
-      {{"--part", kSimPart, "--no-chip"}, "No chip"},
+      {{"--part", "PIC16F1827"}, "PIC16F1827", "Give -m PIC16F1827 for this chip; halvren-cli detect names the chip"},
+      {{"--part", kSimPart, "--no-chip"}, "No chip", "gets its programming voltage."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.found);
@@ -336,6 +340,10 @@ TEST_F(CommandLine, AnotherChipOrAnEmptySocketEndsWithExitCodeFourAndNothingWrit
     EXPECT_EQ(result.exitCode, 4) << result.err;
     EXPECT_NE(result.err.find(c.found), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Nothing was erased or written"), std::string::npos) << result.err;
+    // What to type, not the window's menus and buttons.
+    EXPECT_NE(result.err.find(c.whatToDo), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Options >"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Test Vpp"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
   }
 }
@@ -375,6 +383,40 @@ TEST_F(CommandLine, InterruptDuringProgramAllSwitchesTheVoltagesOff) {
   ASSERT_NE(lastPowerOff, std::string::npos) << trace;
   // Nothing after the power-off: the run ended there.
   EXPECT_EQ(trace.find(" 10", trace.find('\n', lastPowerOff)), std::string::npos) << trace.substr(lastPowerOff);
+}
+
+// Microchip's worked checksum examples for the PIC16(L)F1827, one HEX file each: the
+// name chooses the part, and with it the CONFIG2 mask (3713h F, 3703h LF).
+TEST(CommandLineInfo, ChecksumPrintsMicrochipsExamplesForThePartNamed) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string config = ":020000040001F9\r\n";
+  const std::string end = ":00000001FF\r\n";
+  const std::string aaFirst = ":02000000AA0054\r\n";
+  const std::string aaLast = ":021FFE00AA0037\r\n";
+  const struct {
+    const char* model;
+    std::string image;
+    const char* checksum;
+  } examples[] = {
+      {"PIC16F1827", config + ":04000E00FF3FFF3F72\r\n" + end, "6712h\n"},
+      {"pic16lf1827", aaFirst + aaLast + config + ":04000E00FF3FFF3F72\r\n" + end, "E858h\n"},
+      {"PIC16(L)F1827", config + ":080000000600070001000200E8\r\n:04000E007F3FFF3FF2\r\n" + end, "DDA4h\n"},
+      {"PIC16LF1827", aaFirst + aaLast + config + ":080000000E00080005000800D5\r\n:04000E007F3FFF3FF2\r\n" + end,
+       "5EDAh\n"},
+  };
+  int n = 0;
+  for (const auto& e : examples) {
+    const std::string file = folder.path().toStdString() + "/example" + std::to_string(++n) + ".hex";
+    std::ofstream(file, std::ios::binary) << e.image;
+    const CliResult result = RunCli({"-m", e.model, "checksum", file});
+    EXPECT_EQ(result.exitCode, 0) << e.model << ": " << result.err;
+    EXPECT_EQ(result.out, e.checksum) << e.model;
+    EXPECT_EQ(result.err, "") << e.model;
+  }
+  const CliResult faulty = RunCli({"-m", "PIC16F1827", "checksum", folder.path().toStdString() + "/missing.hex"});
+  EXPECT_EQ(faulty.exitCode, 2);
+  EXPECT_EQ(faulty.out, "");
 }
 
 TEST(CommandLineInfo, HelpModelsAndLinkage) {

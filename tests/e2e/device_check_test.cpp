@@ -15,17 +15,14 @@
 #include "engine_rig.h"
 #include "support/fake_settings_store.h"
 #include "support/sim_process.h"
+#include "support/test_files.h"
+#include "shipped_part_test.h"
 #include "test_images.h"
 
 namespace halvren::e2e {
 namespace {
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test::FileText;
 
 struct Operation {
   void (Engine::*start)();
@@ -37,32 +34,9 @@ const Operation kOperations[] = {{&Engine::StartProgramAll, "Program All"},
                                  {&Engine::StartBlankCheck, "Blank Check"},
                                  {&Engine::StartVerify, "Verify"}};
 
-class DeviceCheck : public ::testing::TestWithParam<std::string> {
+class DeviceCheck : public ShippedPartTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder_.isValid());
-    parts_ = PartsForModel(GetParam());
-    modelNumber_ = ModelNumber(ShippedDeviceTable(), GetParam());
-    ASSERT_GT(modelNumber_, 0);
-    part_ = sim::FindPart(parts_.simPart);
-    ASSERT_NE(part_, nullptr);
-    std::string error;
-    imagePath_ = AssembleImage(*part_, parts_.processor, dir(), "image", error);
-    ASSERT_FALSE(imagePath_.empty()) << error;
-  }
-
-  std::string dir() const { return folder_.path().toStdString(); }
-  std::string path(const std::string& name) const { return dir() + "/" + name; }
-
-  void loadImage(EngineRig& rig) {
-    ASSERT_TRUE(readHexFile(imagePath_, rig.buffer, rig.host));
-  }
-
-  QTemporaryDir folder_;
-  ModelParts parts_;
-  int modelNumber_ = 0;
-  const sim::PartInfo* part_ = nullptr;
-  std::string imagePath_;
+  void loadImage(EngineRig& rig) { ShippedPartTest::loadImage(rig, imagePath_); }
 };
 
 TEST_P(DeviceCheck, TheLfPartProgramsAndVerifiesAndShowsWhatWasFound) {
@@ -115,7 +89,7 @@ TEST_P(DeviceCheck, AnotherChipAbortsEveryOperationAndKeepsItsContents) {
     EXPECT_FALSE(rig.host.locked);
   }
   ASSERT_EQ(sim.stop(), 0);
-  EXPECT_EQ(FileBytes(dump), FileBytes(preload));
+  EXPECT_EQ(FileText(dump), FileText(preload));
 }
 
 TEST_P(DeviceCheck, AnEmptySocketAbortsWithItsOwnMessage) {

@@ -6,16 +6,12 @@
 #include <sstream>
 
 #include "support/test_paths.h"
+#include "support/test_files.h"
 
 namespace halvren::e2e {
 
 const DeviceTable& ShippedDeviceTable() {
-  static const DeviceTable table = [] {
-    std::ifstream file(test::sourcePath("data/halvrendevices.txt"), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseDeviceText(text.str());
-  }();
+  static const DeviceTable table = ParseDeviceText(test::FileText(test::sourcePath("data/halvrendevices.txt")));
   return table;
 }
 

@@ -16,10 +16,23 @@ ModelParts PartsForModel(const std::string& modelName) {
   const std::size_t mark = plain.find("(L)");
   if (mark != std::string::npos) plain.erase(mark, 3);
   parts.simPart = plain;
-  std::string processor = plain.substr(3);  // drop "PIC"
-  for (char& c : processor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  parts.processor = processor;
+  parts.processor = AssemblerProcessor(plain);
   return parts;
+}
+
+std::string AssemblerProcessor(const std::string& partName) {
+  std::string processor = partName.substr(3);  // drop "PIC"
+  for (char& c : processor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const sim::PartInfo* part = sim::FindPart(partName);
+  if (!part) return processor;
+  for (const char* family : {"16f157", "16lf157", "16lf156", "16f176", "16lf176", "16f177", "16lf177"}) {
+    if (processor.rfind(family, 0) != 0) continue;
+    const std::string prefix = processor.rfind("16lf", 0) == 0 ? "16lf" : "16f";
+    if (part->flashWords == 4096) return prefix + "1508";
+    if (part->flashWords == 8192) return prefix + "1509";
+    return prefix + "1718";
+  }
+  return processor;
 }
 
 int RunCommand(const std::string& command, std::string& output) {

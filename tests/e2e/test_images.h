@@ -16,6 +16,11 @@ struct ModelParts {
 // "PIC16(L)F1827" -> PIC16F1827 / 16f1827.
 ModelParts PartsForModel(const std::string& modelName);
 
+// gpasm's processor for a part: its own name ("16lf1827"), or, for the families gputils
+// does not know (16(L)F157x, 16LF1566/1567, 16(L)F176x, 16(L)F177x), a part with the same
+// program memory size, no EEPROM and two configuration words.
+std::string AssemblerProcessor(const std::string& partName);
+
 // Writes <folder>/<stem>.asm with code spanning several write rows, both configuration
 // words and (where the part has EEPROM) every EEPROM byte, assembles it with gpasm and
 // returns the HEX path; empty on failure with the reason in `error`. With `reachEnd`

@@ -219,7 +219,8 @@ TEST_F(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
   // The model was selected before the message box told the user so.
   EXPECT_EQ(shown, "PIC16(L)F1827");
   EXPECT_EQ(label("label_ime"), "PIC16(L)F1827");
-  EXPECT_EQ(label("label_info"), "FLASH: 4096,  EEPROM: 256");
+  // The blank image's checksum for the part found: the LF part's CONFIG2 mask is 3703h.
+  EXPECT_EQ(label("label_info"), "FLASH: 4096,  EEPROM: 256,  Checksum: 6702h");
   EXPECT_EQ(label("label_status"), "Detected PIC16LF1827, revision 5: PIC16(L)F1827 selected.");
   EXPECT_EQ(settings.texts["Microcontroller Model"], std::to_string(expected));
   EXPECT_EQ(app.state.model.index, expected);
@@ -232,6 +233,58 @@ TEST_F(WindowAgainstSimulator, DetectSelectsTheModelOfTheChipInTheSocket) {
   QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
   ASSERT_TRUE(WaitUntilUnlocked(app.form, 20000)) << label("label_status").toStdString();
   EXPECT_EQ(app.state.chipPart, ChipPart::LF);
+}
+
+}  // namespace
+}  // namespace halvren
+
+namespace halvren {
+namespace {
+
+// Clicks another operation's button the moment the buttons come back on, which is while
+// the run that just ended still services the window from inside its last step.
+class ClickWhenUnlocked : public QObject {
+ public:
+  ClickWhenUnlocked(QPushButton* watched, QPushButton* toClick) : watched_(watched), toClick_(toClick) {
+    watched->installEventFilter(this);
+  }
+  bool clicked = false;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (!clicked && object == watched_ && event->type() == QEvent::EnabledChange && watched_->isEnabled()) {
+      clicked = true;
+      QTest::mouseClick(toClick_, Qt::LeftButton);
+    }
+    return false;
+  }
+
+ private:
+  QPushButton* watched_;
+  QPushButton* toClick_;
+};
+
+TEST_F(WindowAgainstSimulator, AClickAsTheWindowUnlocksStartsItsOperationAfterTheRun) {
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", "PIC12F1501"}));
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  Application& app = startApplication();
+  ASSERT_EQ(status(), "Serial port COM16 ready...");
+  auto* erase = app.form.findChild<QPushButton*>(QStringLiteral("Command3"));
+  auto* blank = app.form.findChild<QPushButton*>(QStringLiteral("Command4"));
+  auto* verify = app.form.findChild<QPushButton*>(QStringLiteral("Command5"));  // the last to come on
+  std::vector<std::string> texts;
+  QObject::connect(&app.form, &MainWindow::blankCheckRequested, [&] { texts.push_back(status().toStdString()); });
+  ClickWhenUnlocked clicker(verify, blank);
+
+  QTest::mouseClick(erase, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 60000)) << status().toStdString();
+  ASSERT_TRUE(clicker.clicked);
+  // The click came before Erase All had put its result on the line; Blank Check ran after it.
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FALSE(QString::fromStdString(texts[0]).startsWith("Chip erased")) << texts[0];
+  EXPECT_EQ(app.engine->result().operation, Operation::Blank);
+  EXPECT_EQ(app.engine->outcome(), RunOutcome::Completed);
+  EXPECT_TRUE(status().startsWith("Chip is blank. ")) << status().toStdString();
 }
 
 }  // namespace

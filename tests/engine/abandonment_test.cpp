@@ -24,7 +24,7 @@ TEST_F(EngineTest, ReplyTimeoutAbandonsWithPowerOffAndNoReport) {
   EXPECT_FALSE(engine.running());
   EXPECT_FALSE(host.locked);
   EXPECT_FALSE(link.notificationOn);
-  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(engine.state().operation, Operation::None);
   EXPECT_EQ(host.status, "The programmer on serial port COM3 did not answer. Verify aborted.");
   EXPECT_TRUE(host.messages.empty());  // an aborted check shows no report
   const Bytes late{0, 0, 0};
@@ -110,7 +110,7 @@ TEST_F(EngineFailureInStep, LinkFailureDuringAStepEndsTheRunAfterIt) {
   EXPECT_FALSE(engine.running());
   EXPECT_FALSE(host.locked);
   EXPECT_FALSE(link.notificationOn);
-  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(engine.state().operation, Operation::None);
   EXPECT_EQ(host.status, "Serial port COM5 error! Program All aborted.");
 }
 
@@ -214,7 +214,7 @@ TEST_F(EngineTest, MalformedScriptsAreAbandonedWithAMessage) {
        {101, 104, 2, 105, 255, 63, 103}},
       {"begin,setflashloop,s06,loop,end", &Engine::StartEraseAll,
        "Instruction 4 of the Erase All algorithm, 'loop',",
-       " closes a loop whose body moves no FLASH or EEPROM address, so the loop would never end.",
+       " closes a loop whose body moves no FLASH, EEPROM or user ID address, so the loop would never end.",
        {101, 100, 104, 6, 103}},
       {"begin,szz,end", &Engine::StartVerify,
        "Instruction 2 of the Verify algorithm, 'szz',", " has a command code that is not two hexadecimal digits.",
@@ -275,7 +275,7 @@ TEST_F(EngineTest, MalformedScriptsAreAbandonedWithAMessage) {
     EXPECT_FALSE(engine.running());
     EXPECT_FALSE(host.locked);
     EXPECT_FALSE(host.ended);
-    EXPECT_EQ(engine.state().operationName, "");
+    EXPECT_EQ(engine.state().operation, Operation::None);
     ASSERT_EQ(host.messages.size(), 1u);
     const std::string title = std::string(c.what).find("Program All") != std::string::npos ? "Program All"
                               : std::string(c.what).find("Read All") != std::string::npos ? "Read All"
@@ -380,7 +380,7 @@ TEST_F(EngineTest, UnknownVoltageSequenceSendsNothingAndNamesTheModel) {
   engine.StartProgramAll();
   EXPECT_EQ(link.take(), Bytes{});
   EXPECT_FALSE(engine.running());
-  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(engine.state().operation, Operation::None);
   EXPECT_FALSE(host.locked);
   EXPECT_EQ(host.status, "Program All aborted: error in the algorithm.");
   ASSERT_EQ(host.messages.size(), 1u);

@@ -34,6 +34,13 @@ TEST(DeviceIds, ReadsTwoOrThreeHexWordsAndRejectsTheRest) {
       {"4000 28A0", Status::Malformed, 0, 0, 0x3FE0},
       {"27A0 28A0 0", Status::Malformed, 0x27A0, 0x28A0, 0},
       {"027A0 28A0", Status::Malformed, 0, 0, 0x3FE0},
+      // "-": no F part (an LF-only family).
+      {"- 2C20", Status::Valid, kNoPart, 0x2C20, 0x3FE0},
+      {"- 3046 3FFF", Status::Valid, kNoPart, 0x3046, 0x3FFF},
+      {"- 2C25", Status::Malformed, 0, 0, 0x3FE0},
+      {"- -", Status::Malformed, 0, 0, 0x3FE0},
+      {"27A0 -", Status::Malformed, 0, 0, 0x3FE0},
+      {"-- 2C20", Status::Malformed, 0, 0, 0x3FE0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -59,6 +66,10 @@ TEST(DeviceIds, MatchesUnderTheMaskAndNamesThePart) {
   EXPECT_EQ(MatchDeviceId(whole, 0x3025), IdMatch::None);
   EXPECT_EQ(MatchDeviceId(ParseDeviceIds(""), 0x0000), IdMatch::None);
   EXPECT_EQ(MatchDeviceId(ParseDeviceIds("27A0"), 0x27A0), IdMatch::None);
+  const DeviceIds lfOnly = ParseDeviceIds("- 2C20");
+  EXPECT_EQ(MatchDeviceId(lfOnly, 0x2C23), IdMatch::LF);
+  for (const std::int32_t word : {0x0000, 0x3FFF, 0xFFFF, 0x3FE0}) EXPECT_EQ(MatchDeviceId(lfOnly, word), IdMatch::None);
+  EXPECT_EQ(FoundPartText("PIC16LF1904", lfOnly, IdMatch::LF, 0x2C83), "PIC16LF1904, revision 3");
 
   EXPECT_EQ(PartName("PIC16(L)F1827", IdMatch::F), "PIC16F1827");
   EXPECT_EQ(PartName("PIC16(L)F1827", IdMatch::LF), "PIC16LF1827");

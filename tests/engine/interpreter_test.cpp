@@ -19,7 +19,7 @@ TEST_F(EngineTest, ExchangeExampleByteForByte) {
   engine.StartProgramAll();
   EXPECT_EQ(link.take(), (Bytes{101}));
   EXPECT_TRUE(link.notificationOn);
-  EXPECT_EQ(engine.state().operationName, "program");
+  EXPECT_EQ(engine.state().operation, Operation::Program);
   receive(engine, {0});
   EXPECT_EQ(link.take(), (Bytes{104, 0x12}));
   receive(engine, {0});
@@ -42,7 +42,7 @@ TEST_F(EngineTest, ExchangeExampleByteForByte) {
   EXPECT_EQ(link.take(), Bytes{});
   EXPECT_FALSE(link.notificationOn);  // the completion step leaves it off
   EXPECT_FALSE(engine.running());
-  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(engine.state().operation, Operation::None);
   EXPECT_FALSE(host.locked);
   EXPECT_EQ(host.status, "Chip programmed. 0.00 seconds elapsed...");
   EXPECT_EQ(link.discards, 1);  // pending input is thrown away before the first request
@@ -243,8 +243,8 @@ TEST_F(EngineTest, ResetToIdleClearsTheRunAndTheSwitch) {
   engine.ToggleVppTest();
   engine.ResetToIdle();
   EXPECT_FALSE(engine.state().vppTestOn);
-  EXPECT_EQ(engine.state().phase, 0);
-  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(engine.state().phase, Phase::SendCommand);
+  EXPECT_EQ(engine.state().operation, Operation::None);
   EXPECT_FALSE(engine.running());
 }
 

@@ -41,28 +41,28 @@ TEST_F(EngineTest, EachOperationShowsItsStartAndResultTexts) {
   struct Case {
     void (Engine::*start)();
     const char* begin;
-    const char* name;
+    Operation operation;
     const char* result;
   };
   const Case cases[] = {
-      {&Engine::StartProgramAll, "Begin program all.", "program", "Chip programmed. "},
-      {&Engine::StartReadAll, "Begin read all.", "read", "Chip read. "},
-      {&Engine::StartEraseAll, "Begin erase all.", "erase", "Chip erased. "},
-      {&Engine::StartBlankCheck, "Begin blank check.", "blank", "Chip is blank. "},
-      {&Engine::StartVerify, "Begin verify.", "verify", "Chip verified. "},
+      {&Engine::StartProgramAll, "Begin program all.", Operation::Program, "Chip programmed. "},
+      {&Engine::StartReadAll, "Begin read all.", Operation::Read, "Chip read. "},
+      {&Engine::StartEraseAll, "Begin erase all.", Operation::Erase, "Chip erased. "},
+      {&Engine::StartBlankCheck, "Begin blank check.", Operation::Blank, "Chip is blank. "},
+      {&Engine::StartVerify, "Begin verify.", Operation::Verify, "Chip verified. "},
   };
   for (const Case& c : cases) {
     host.statusHistory.clear();
     (engine.*c.start)();
     EXPECT_TRUE(host.locked);
     EXPECT_EQ(host.statusHistory.at(0), c.begin);
-    EXPECT_EQ(engine.state().operationName, c.name);
+    EXPECT_EQ(engine.state().operation, c.operation);
     clock.now += 3.05;
     answerUntilDone();
     EXPECT_FALSE(host.locked);
     EXPECT_EQ(host.status, std::string(c.result) + "3.05 seconds elapsed...");
     EXPECT_EQ(engine.state().elapsedText, "3.05");
-    EXPECT_NEAR(engine.state().startTime, 3.05, 1e-9);
+    EXPECT_NEAR(engine.state().elapsedSeconds, 3.05, 1e-9);
   }
   EXPECT_TRUE(host.messages.empty());
 }
@@ -73,7 +73,7 @@ TEST_F(EngineTest, StarterIgnoredWhileARunIsUnderWay) {
   link.take();
   engine.StartVerify();
   EXPECT_TRUE(link.written.empty());
-  EXPECT_EQ(engine.state().operationName, "program");
+  EXPECT_EQ(engine.state().operation, Operation::Program);
 }
 
 TEST_F(EngineTest, EmptyInstructionListRunsOneUnrecognizedInstruction) {
@@ -119,7 +119,7 @@ TEST_F(VerifyAfterProgramming, ChipThatReadsBackAsWrittenIsProgrammedAndVerified
   EXPECT_EQ(host.status, "Chip programmed and verified. 0.00 seconds elapsed...");
   EXPECT_NE(std::find(host.statusHistory.begin(), host.statusHistory.end(), "Begin verify."), host.statusHistory.end());
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(engine.state().operationName, "");
+  EXPECT_EQ(engine.state().operation, Operation::None);
 }
 
 TEST_F(VerifyAfterProgramming, MismatchSaysProgrammingFailedWithTheVerifyReport) {

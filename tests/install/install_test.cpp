@@ -125,11 +125,20 @@ TEST_F(InstalledTree, PutsEveryFileInItsPlaceAndOnlyTheProgramsInBin) {
       {"share/applications/halvren.desktop", "data/halvren.desktop"},
       {"share/icons/hicolor/scalable/apps/halvren.svg", "data/halvren.svg"},
       {"share/doc/halvren/README.md", "README.md"},
+      {"share/doc/halvren/copyright", "packaging/copyright"},
+      {"share/metainfo/halvren.metainfo.xml", "data/halvren.metainfo.xml"},
+      {"share/bash-completion/completions/halvren-cli", "data/halvren-cli.bash-completion"},
   };
   for (const auto& file : files) {
     const QByteArray source = FileBytes(QString::fromStdString(test::sourcePath(file.sourcePath)));
     ASSERT_FALSE(source.isEmpty()) << file.sourcePath;
     EXPECT_EQ(FileBytes(installed(QString::fromLatin1(file.installedPath))), source) << file.installedPath;
+  }
+
+  // The manual pages, compressed as man reads them.
+  for (const char* page : {"halvren", "halvren-cli", "halvren-sim"}) {
+    const QByteArray bytes = FileBytes(installed(QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page))));
+    EXPECT_TRUE(bytes.startsWith("\x1f\x8b")) << page;
   }
 
   // Test programs, the bench and the fuzz targets stay behind; so do the build tree's

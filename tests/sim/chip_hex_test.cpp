@@ -38,6 +38,37 @@ TEST(ChipHex, PreloadPlacesEveryAreaAndTheDumpReadsBackTheSame) {
   EXPECT_EQ(copy.configWord(8), 0x1EFF);
 }
 
+TEST(ChipHex, ThreeWordPartsCarryConfig3AndEveryDumpStatesTheUserIdsAndConfiguration) {
+  // User IDs 1-4 and CONFIG1-CONFIG3 of a PIC16F1613, CONFIG3 at 8009h (10012h).
+  const char image[] =
+      ":020000040001F9\n"
+      ":080000000100020003000400EE\n"
+      ":06000E00E40F831F5A1FDE\n"
+      ":00000001FF\n";
+  Chip chip(*FindPart("PIC16F1613"));
+  const HexResult result = LoadHexText(image, chip);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(chip.configWord(9), 0x1F5A);
+  EXPECT_EQ(chip.configWord(3), 0x0004);
+  const std::string dump = DumpHexText(chip);
+  EXPECT_NE(dump.find(":06000E00E40F831F5A1FDE"), std::string::npos) << dump;
+  EXPECT_NE(dump.find(":080000000100020003000400EE"), std::string::npos) << dump;
+
+  // Erased user IDs and configuration words are written too; a two-word part has no
+  // CONFIG3 in its dump and refuses one in a preload (8009h is calibration there).
+  const std::string blankThree = DumpHexText(Chip(*FindPart("PIC16LF1619")));
+  EXPECT_NE(blankThree.find(":08000000FF3FFF3FFF3FFF3F00"), std::string::npos) << blankThree;
+  EXPECT_NE(blankThree.find(":06000E00FF3FFF3FFF3F32"), std::string::npos) << blankThree;
+  const std::string blankTwo = DumpHexText(Chip(*FindPart("PIC16F1788")));
+  EXPECT_NE(blankTwo.find(":08000000FF3FFF3FFF3FFF3F00"), std::string::npos) << blankTwo;
+  EXPECT_NE(blankTwo.find(":04000E00FF3FFF3F72"), std::string::npos) << blankTwo;
+  Chip two(*FindPart("PIC16F1788"));
+  EXPECT_FALSE(LoadHexText(":020000040001F9\n:020012005A1F73\n:00000001FF\n", two).ok);
+  Chip three(*FindPart("PIC12F1612"));
+  ASSERT_TRUE(LoadHexText(":020000040001F9\n:020012005A1F73\n:00000001FF\n", three).ok);
+  EXPECT_EQ(three.configWord(9), 0x1F5A);
+}
+
 TEST(ChipHex, RefusesWhatThePartCannotHoldAndBrokenRecords) {
   struct Case {
     const char* part;

@@ -28,7 +28,7 @@ class ChipDriver {
     cmd(kResetAddress);
     for (int i = 0; i < address; ++i) cmd(kIncrementAddress);
   }
-  // Writes CONFIG1 or CONFIG2 (offset 7 or 8) with a one-word cycle and its full time.
+  // Writes a configuration word (offset 7, 8 or 9) with a one-word cycle and its full time.
   void writeConfig(int offset, std::uint16_t value) {
     load(kLoadConfiguration, 0x3FFF);
     for (int i = 0; i < offset; ++i) cmd(kIncrementAddress);
@@ -221,6 +221,72 @@ TEST(ChipConfig, UnimplementedBitsDeviceIdAndOneWordWrites) {
   ChipDriver other("PIC16F1933");
   other.writeConfig(8, 0x1234);
   EXPECT_EQ(other.chip.configWord(8), 0x1234);
+}
+
+TEST(ChipConfig, Config3IsWrittenAndErasedOnlyOnThreeWordParts) {
+  ChipDriver three("PIC16F1619");
+  three.chip.setFlashWord(0, 0x0000);
+  three.writeConfig(9, 0x1F5A);
+  EXPECT_EQ(three.chip.configWord(9), 0x1F5A);
+  EXPECT_EQ(three.chip.configWord(10), 0x2A5A);  // calibration starts at 800Ah
+  three.load(kLoadConfiguration, 0);
+  three.cmd(kBulkEraseProgram);
+  three.wait(0.011);
+  three.cmd(kResetAddress);
+  EXPECT_EQ(three.chip.configWord(9), 0x3FFF);
+  EXPECT_EQ(three.chip.configWord(10), 0x2A5A);
+  EXPECT_EQ(three.chip.flashWord(0), 0x3FFF);
+
+  // On a two-word part 8009h is a calibration word: neither written nor erased.
+  ChipDriver two("PIC16F1788");
+  two.writeConfig(9, 0x0000);
+  EXPECT_EQ(two.chip.configWord(9), 0x2A5A);
+  two.load(kLoadConfiguration, 0);
+  two.cmd(kBulkEraseProgram);
+  two.wait(0.006);
+  two.cmd(kResetAddress);
+  EXPECT_EQ(two.chip.configWord(9), 0x2A5A);
+  EXPECT_EQ(two.chip.configWord(10), 0x15A5);
+}
+
+TEST(ChipTimes, PartsWithoutStatedTimesNeedThePicKit2Waits) {
+  struct Case {
+    const char* part;
+    const char* operation;  // "row", "config" or "bulk"
+    double wait;
+    bool completes;
+  };
+  const Case cases[] = {
+      {"PIC16F1574", "row", 0.0050, false},     {"PIC16F1574", "row", 0.0110, true},
+      {"PIC16LF1619", "config", 0.0051, false}, {"PIC16LF1619", "config", 0.0054, true},
+      {"PIC16LF1566", "bulk", 0.0080, false},   {"PIC16LF1566", "bulk", 0.0110, true},
+      // Families whose times are stated keep Table 8-1's.
+      {"PIC16F1512", "row", 0.0026, true},      {"PIC16LF1904", "bulk", 0.0051, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.part) + " " + c.operation + " " + std::to_string(c.wait));
+    ChipDriver d(c.part);
+    const std::string operation = c.operation;
+    d.chip.setFlashWord(0, 0x0123);
+    if (operation == "row") {
+      d.load(kLoadDataProgram, 0x0001);
+      d.cmd(kBeginInternallyTimed);
+    } else if (operation == "config") {
+      d.load(kLoadConfiguration, 0);
+      for (int i = 0; i < 7; ++i) d.cmd(kIncrementAddress);
+      d.load(kLoadDataProgram, 0x3FE4);
+      d.cmd(kBeginInternallyTimed);
+    } else {
+      d.cmd(kBulkEraseProgram);
+    }
+    d.wait(c.wait);
+    d.cmd(kResetAddress);
+    EXPECT_EQ(d.chip.spoiledOperations(), c.completes ? 0 : 1);
+    const std::uint16_t after = operation == "config" ? d.chip.configWord(7) : d.chip.flashWord(0);
+    const std::uint16_t written = operation == "row" ? 0x0001 : operation == "config" ? 0x3FE4 : 0x3FFF;
+    const std::uint16_t before = operation == "config" ? 0x3FFF : 0x0123;
+    EXPECT_EQ(after, c.completes ? written : before);
+  }
 }
 
 TEST(ChipProtection, CodeProtectionReadsZeroAndOnlyBulkEraseClearsIt) {

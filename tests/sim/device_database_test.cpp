@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "chip.h"
 #include "devices/active_model.h"
@@ -17,18 +19,12 @@
 #include "devices/device_table.h"
 #include "part_table.h"
 #include "support/test_paths.h"
+#include "support/test_files.h"
 
 namespace halvren::sim {
 namespace {
 
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-DeviceTable ShippedTable() { return ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt"))); }
+DeviceTable ShippedTable() { return ParseDeviceText(test::FileText(test::sourcePath("data/halvrendevices.txt"))); }
 
 // The reading of 8006h every algorithm starts with: Load Configuration, six Increment
 // Address, Read Data From Program Memory, the check.
@@ -39,26 +35,88 @@ bool StartsWithIdCheck(const InstructionList& list) {
   return list.items.size() > kIdCheck.size() && std::equal(kIdCheck.begin(), kIdCheck.end(), list.items.begin() + 1);
 }
 
-// The device IDs of the chip fact sheet's part tables, by part number ("1827"): the last
-// "hhhh / hhhh" cell of each row is its DevID F / LF column.
-std::map<std::string, std::pair<int, int>> FactSheetIds() {
-  std::map<std::string, std::pair<int, int>> ids;
-  const std::regex row(R"(^\| PIC1[26]L?F(\d{4,5}) )");
-  const std::regex pair(R"(\|\s*\**([0-9A-F]{4})\**\s*/\s*\**([0-9A-F]{4})\**[^|]*)");
-  std::istringstream lines(FileText(test::sourcePath("../shared/pic16f1-facts.md")));
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::smatch part;
-    if (!std::regex_search(line, part, row)) continue;
-    std::pair<int, int> last{-1, -1};
-    for (std::sregex_iterator it(line.begin(), line.end(), pair), end; it != end; ++it)
-      last = {std::stoi((*it)[1].str(), nullptr, 16), std::stoi((*it)[2].str(), nullptr, 16)};
-    if (last.first >= 0) ids[part[1].str()] = last;
+// One row of the chip fact sheet's part tables (sections 3a-3c and 3e), by part number.
+struct FactRow {
+  int f = kNoPart;  // DevID of the F part, kNoPart for "—" (LF-only families)
+  int lf = 0;
+  int flash = 0;
+  int eeprom = 0;
+  int latches = 0;
+  int eraseRow = 0;
+  int configWords = 0;
+  bool latchesDisputed = false;  // "†": a source writes more words at a time than the latch count
+  std::vector<std::string> parts;  // "PIC16F1827", "PIC16LF1827"; the LF part alone where there is no F
+};
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string cell;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    if (line[i] != '|') {
+      if (line[i] != '*') cell += line[i];
+      continue;
+    }
+    const std::size_t first = cell.find_first_not_of(' ');
+    cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+    cell.clear();
   }
-  return ids;
+  return cells;
 }
 
-// "PIC16(L)F1827" names both PIC16F1827 and PIC16LF1827.
+int Column(const std::vector<std::string>& header, const std::string& prefix) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (header[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Reads each table by its header row, so that the tables' different column orders are
+// found; section 3d (four configuration words, another scheme) is left out.
+std::map<std::string, FactRow> FactSheetRows() {
+  std::map<std::string, FactRow> rows;
+  const std::regex partNumber(R"(F(\d{4,5})\b)");
+  const std::regex ids(R"((—|[0-9A-F]{4})\s*/\s*([0-9A-F]{4}))");
+  const std::regex count(R"((\d+))");
+  const std::regex latchPair(R"((\d+)\s*/\s*(\d+))");
+  std::istringstream lines(test::FileText(HALVREN_FACTS_SHEET));
+  std::string line;
+  std::vector<std::string> header;
+  bool skipped = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind("###", 0) == 0) skipped = line.rfind("### 3d", 0) == 0;
+    if (line.rfind("| Part", 0) == 0) {
+      header = Cells(line);
+      continue;
+    }
+    if (line.empty() || line[0] != '|') header.clear();
+    if (header.empty() || skipped) continue;
+    const std::vector<std::string> cells = Cells(line);
+    const int flash = Column(header, "Flash"), eeprom = Column(header, "EE"), latches = Column(header, "Latches");
+    const int config = Column(header, "CW");
+    const int devid = Column(header, "DevID");
+    std::smatch part, id, latch, words;
+    if (cells.size() != header.size() || std::min({flash, eeprom, latches, config, devid}) < 0 ||
+        !std::regex_search(cells[0], part, partNumber) || !std::regex_search(cells[devid], id, ids) ||
+        !std::regex_search(cells[latches], latch, latchPair) || !std::regex_search(cells[config], words, count))
+      continue;
+    FactRow row;
+    row.f = id[1].str() == "—" ? kNoPart : std::stoi(id[1].str(), nullptr, 16);
+    row.lf = std::stoi(id[2].str(), nullptr, 16);
+    row.flash = std::stoi(cells[flash]);
+    row.eeprom = std::stoi(cells[eeprom]);
+    row.latches = std::stoi(latch[1].str());
+    row.eraseRow = std::stoi(latch[2].str());
+    row.configWords = std::stoi(words[1].str());
+    row.latchesDisputed = cells[latches].find("†") != std::string::npos;
+    const std::string family = cells[0].substr(cells[0].find("PIC1"), 5);
+    if (row.f != kNoPart) row.parts.push_back(family + "F" + part[1].str());
+    row.parts.push_back(family + "LF" + part[1].str());
+    rows[part[1].str()] = row;
+  }
+  return rows;
+}
+
+// "PIC16(L)F1827" names both PIC16F1827 and PIC16LF1827; "PIC16LF1904" only itself.
 std::vector<std::string> PartsOfModel(const std::string& name) {
   const std::size_t mark = name.find("(L)");
   if (mark == std::string::npos) return {name};
@@ -74,12 +132,22 @@ bool HasEepromPass(const InstructionList& list) {
   return false;
 }
 
+// Whether every bulk erase in the list is followed by a wait of at least `ms`.
+bool EraseWaitsAtLeast(const InstructionList& list, int ms) {
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    if (list.items[i] != "s09" && list.items[i] != "s0b") continue;
+    const std::string& next = i + 1 < list.items.size() ? list.items[i + 1] : std::string();
+    if (next.size() < 2 || next[0] != 'w' || std::atoi(next.c_str() + 1) < ms) return false;
+  }
+  return true;
+}
+
+int Milliseconds(double seconds) { return static_cast<int>(std::ceil(seconds * 1000.0)); }
+
 TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
   const DeviceTable table = ShippedTable();
   ASSERT_GT(table.count(), 0);
   std::set<std::string> covered;
-  const ChipTimings timings;
-  const double longestWrite = std::max({timings.programRow, timings.programConfig, timings.programEeprom});
   for (int number = 1; number <= table.count(); ++number) {
     ActiveModel active;
     active.index = number;
@@ -92,14 +160,25 @@ TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
       covered.insert(part->name);
       EXPECT_EQ(buffer.flashSize, part->flashWords);
       EXPECT_EQ(buffer.eepromSize, part->eepromBytes);
-      EXPECT_EQ(active.pageSize, part->latches);
+      // Fewer words per Begin Programming than the chip has latches is safe, more is not.
+      ASSERT_GT(active.pageSize, 0);
+      EXPECT_LE(active.pageSize, part->latches);
+      EXPECT_EQ(part->latches % active.pageSize, 0);
+      EXPECT_EQ(buffer.configWords, part->configWords);
       const Chip erased(*part);
-      EXPECT_EQ(buffer.configErased[1], erased.configWord(7));
-      EXPECT_EQ(buffer.configErased[2], erased.configWord(8));
+      for (int word = 1; word <= part->configWords; ++word)
+        EXPECT_EQ(buffer.configErased[static_cast<std::size_t>(word)], erased.configWord(6 + word)) << word;
+      // One programming wait follows every write, so it must cover the longest one, and
+      // every bulk erase needs its own time before the next command.
+      const ChipTimings timings = TimingsFor(*part);
+      EXPECT_GE(active.programmingTime,
+                Milliseconds(std::max({timings.programRow, timings.programConfig, timings.programEeprom})));
+      EXPECT_TRUE(EraseWaitsAtLeast(active.eraseInstructions, Milliseconds(timings.bulkErase)));
+      EXPECT_TRUE(EraseWaitsAtLeast(active.programInstructions, Milliseconds(timings.bulkErase)));
     }
-    // One programming wait follows every write, so it must cover the longest one.
-    EXPECT_GE(active.programmingTime, static_cast<int>(std::ceil(longestWrite * 1000.0)));
     EXPECT_NE(active.voltageSequence, kVoltageUnset);
+    EXPECT_EQ(ModelSizeProblem(table.model(number)), "");
+    EXPECT_EQ(active.checksumMasks.status, ChecksumMasks::Status::Valid);
     // Parts with EEPROM need an EEPROM pass in each of these; parts without must not
     // send data-memory commands at all.
     for (const InstructionList* list : {&active.programInstructions, &active.readInstructions,
@@ -110,10 +189,12 @@ TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
   for (const PartInfo& part : AllParts()) EXPECT_TRUE(covered.count(part.name)) << part.name << " has no model";
 }
 
-TEST(DeviceDatabase, DeviceIdsAgreeWithTheFactSheetAndTheSimulatorsParts) {
+TEST(DeviceDatabase, ModelsAndSimulatorPartsAgreeWithTheFactSheet) {
   const DeviceTable table = ShippedTable();
-  const auto facts = FactSheetIds();
-  ASSERT_GE(facts.size(), 39u) << "the fact sheet's part tables were not found";
+  const auto facts = FactSheetRows();
+  // 10 + 8 + 27 rows in 3a-3c and 44 in 3e, the six 161x parts in both.
+  ASSERT_EQ(facts.size(), 83u) << "the fact sheet's part tables were not read as expected";
+  std::set<std::string> modelled;
   for (int number = 1; number <= table.count(); ++number) {
     ActiveModel active;
     active.index = number;
@@ -124,22 +205,35 @@ TEST(DeviceDatabase, DeviceIdsAgreeWithTheFactSheetAndTheSimulatorsParts) {
     ASSERT_EQ(ids.status, DeviceIds::Status::Valid);
     const std::string partNumber = active.name.substr(active.name.find('F') + 1);
     ASSERT_TRUE(facts.count(partNumber));
-    EXPECT_EQ(ids.f, facts.at(partNumber).first);
-    EXPECT_EQ(ids.lf, facts.at(partNumber).second);
+    EXPECT_TRUE(modelled.insert(partNumber).second) << "a second model of " << partNumber;
+    const FactRow& row = facts.at(partNumber);
+    EXPECT_EQ(ids.f, row.f);
+    EXPECT_EQ(ids.lf, row.lf);
     // The 30xxh parts keep their revision at 8005h and their whole word at 8006h is the ID.
-    EXPECT_EQ(ids.mask, (ids.f >> 8) == 0x30 ? kDeviceIdWordMask : kDeviceIdRevisionMask);
+    EXPECT_EQ(ids.mask, (row.lf >> 8) == 0x30 ? kDeviceIdWordMask : kDeviceIdRevisionMask);
+    EXPECT_EQ(buffer.flashSize, row.flash);
+    EXPECT_EQ(buffer.eepromSize, row.eeprom);
+    EXPECT_EQ(buffer.configWords, row.configWords);
+    // Where a source writes more words at a time than the latch count, fewer are written.
+    if (row.latchesDisputed) {
+      EXPECT_LE(active.pageSize, row.latches);
+    } else {
+      EXPECT_EQ(active.pageSize, row.latches);
+    }
+    // A model is the F and LF part of one number, or the LF part alone where no F exists.
     const std::vector<std::string> parts = PartsOfModel(active.name);
-    ASSERT_EQ(parts.size(), 2u);
-    for (std::size_t k = 0; k < 2; ++k) {
-      const PartInfo* part = FindPart(parts[k]);
-      ASSERT_NE(part, nullptr);
-      const IdMatch expected = k == 0 ? IdMatch::F : IdMatch::LF;
-      EXPECT_EQ(MatchDeviceId(ids, part->deviceId), expected) << parts[k];
-      EXPECT_EQ(part->revisionWord != 0, ids.mask == kDeviceIdWordMask) << parts[k];
+    EXPECT_EQ(parts, row.parts);
+    for (const std::string& name : parts) {
+      const PartInfo* part = FindPart(name);
+      ASSERT_NE(part, nullptr) << name;
+      const IdMatch expected = name.find("LF") != std::string::npos ? IdMatch::LF : IdMatch::F;
+      EXPECT_EQ(MatchDeviceId(ids, part->deviceId), expected) << name;
+      EXPECT_EQ(part->revisionWord != 0, ids.mask == kDeviceIdWordMask) << name;
       // No two models share an ID: the chip names exactly this model.
       const ChipIdentity found = IdentifyChip(table, part->deviceId);
-      EXPECT_EQ(found.model, number) << parts[k];
-      EXPECT_EQ(found.match, expected) << parts[k];
+      EXPECT_EQ(found.model, number) << name;
+      EXPECT_EQ(found.match, expected) << name;
+      EXPECT_EQ(PartName(active.name, expected), name);
     }
     for (const InstructionList* list : {&active.eraseInstructions, &active.programInstructions,
                                         &active.readInstructions, &active.blankCheckInstructions,
@@ -147,7 +241,25 @@ TEST(DeviceDatabase, DeviceIdsAgreeWithTheFactSheetAndTheSimulatorsParts) {
       EXPECT_TRUE(StartsWithIdCheck(*list));
     }
   }
+  EXPECT_EQ(modelled.size(), facts.size()) << "a part of the fact sheet has no model";
   EXPECT_TRUE(StartsWithIdCheck(SplitInstructions(table.detectScript))) << table.detectScript;
+
+  // The simulator's parts, the same rows typed independently.
+  for (const auto& [number, row] : facts) {
+    for (const std::string& name : row.parts) {
+      SCOPED_TRACE(name);
+      const PartInfo* part = FindPart(name);
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->flashWords, row.flash);
+      EXPECT_EQ(part->eepromBytes, row.eeprom);
+      EXPECT_EQ(part->latches, row.latches);
+      EXPECT_EQ(part->eraseRowWords, row.eraseRow);
+      EXPECT_EQ(part->configWords, row.configWords);
+      const int id = name.find("LF") != std::string::npos ? row.lf : row.f;
+      const int mask = part->revisionWord != 0 ? kDeviceIdWordMask : kDeviceIdRevisionMask;
+      EXPECT_EQ(part->deviceId & mask, id);
+    }
+  }
 }
 
 }  // namespace

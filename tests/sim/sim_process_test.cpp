@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "chip_hex.h"
 #include "support/sim_process.h"
+#include "support/test_paths.h"
 
 namespace halvren::sim {
 namespace {
@@ -156,6 +158,25 @@ TEST_F(SimProgram, HoldsEachAnswerBackByTheAdapterLatencyOnTopOfTheWireTime) {
     ASSERT_EQ(receive(3).size(), 3u);
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), c.floorSeconds);
   }
+}
+
+TEST_F(SimProgram, ListsEveryPartOfItsTable) {
+  const std::string command = test::simulatorPath() + " --list-parts";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string listing;
+  char chunk[4096];
+  for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) listing.append(chunk, got);
+  EXPECT_EQ(pclose(pipe), 0);
+  std::istringstream lines(listing);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find(' ')));
+  ASSERT_EQ(names.size(), AllParts().size());
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], AllParts()[i].name);
+  EXPECT_NE(listing.find("PIC16F1615  FLASH 8192 words, EEPROM 0 bytes, 32 write latches, 3 configuration words"),
+            std::string::npos);
+  EXPECT_NE(listing.find("PIC16LF1904  FLASH 4096 words, EEPROM 0 bytes, 8 write latches, 2 configuration words"),
+            std::string::npos);
 }
 
 TEST_F(SimProgram, RefusesAPreloadThePartCannotHold) {

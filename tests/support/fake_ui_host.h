@@ -1,6 +1,7 @@
 #pragma once
 // A UiHost that records what the core shows, for tests without a window.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,15 @@ class FakeUiHost : public UiHost {
  public:
   struct Message {
     std::string text;
-    int kind;
+    MessageKind kind;
   };
 
   void setStatus(const std::string& text) override { statusHistory.push_back(text); status = text; }
   void yieldToEventLoop() override { ++yields; }
-  int ShowMessage(const std::string& text, int kind) override {
+  MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override {
     messages.push_back({text, kind});
     if (messageAnswers.empty()) return kind == kMessageQuestion ? kAnswerYes : kAnswerOk;
-    const int answer = messageAnswers.front();
+    const MessageAnswer answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;
   }
@@ -32,7 +33,15 @@ class FakeUiHost : public UiHost {
     return answer;
   }
   void disable() override { locked = true; ++lockCount; }
-  void enable() override { locked = false; ++unlockCount; }
+  void enable() override {
+    locked = false;
+    ++unlockCount;
+    // What the user does while the window is serviced as it unlocks.
+    // A copy runs: the hook may replace itself.
+    if (!onEnable) return;
+    const std::function<void()> hook = onEnable;
+    hook();
+  }
   void updatedisplay() override { ++redraws; }
   void setLoadedFileLabel(const std::string& text) override { loadedFileLabel = text; }
   std::string chooseFileToOpen(const std::string& title, const std::string& filter,
@@ -57,7 +66,7 @@ class FakeUiHost : public UiHost {
   std::string status;
   std::vector<std::string> statusHistory;
   std::vector<Message> messages;
-  std::deque<int> messageAnswers;        // answers ShowMessage gives, in order
+  std::deque<MessageAnswer> messageAnswers;        // answers ShowMessage gives, in order
   std::vector<Prompt> prompts;
   std::deque<std::string> textAnswers;   // answers AskText gives, in order; empty = Cancel
   std::vector<Dialog> dialogs;
@@ -66,6 +75,7 @@ class FakeUiHost : public UiHost {
   bool locked = false;
   int lockCount = 0, unlockCount = 0, redraws = 0, yields = 0;
   bool ended = false;
+  std::function<void()> onEnable;
 };
 
 }  // namespace halvren::test

@@ -29,7 +29,7 @@ class StartedProgram : public ::testing::Test {
   // `stalePalette`: colours the theme state holds before start-up reads the setting.
   void start(const ThemePalette* stalePalette = nullptr) {
     DeviceTable devices;
-    devices.models = {test::TestModel("PIC16F1847", "8192", "256")};
+    devices.models = {test::SmallModel("PIC16F1847", "8192", "256")};
     for (int com = 1; com <= 16; ++com) settings.texts["COM" + std::to_string(com) + " Device"] = "/";
     program = std::make_unique<Application>(settings, std::move(devices), "/tmp/");
     if (stalePalette) program->state.ui.theme.palette = *stalePalette;

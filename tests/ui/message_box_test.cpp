@@ -22,7 +22,7 @@ using test::whenModalOpens;
 const char* const kPictures[] = {"img_ok", "img_info", "img_err", "img_ask"};
 
 struct KindCase {
-  int kind;
+  MessageKind kind;
   const char* picture;  // null: none shown
   bool question;
 };
@@ -31,7 +31,7 @@ TEST(MessageBox, KindsShowTheirPictureAndButtons) {
   const KindCase cases[] = {
       {kMessagePlain, "img_ok", false},        {kMessageQuestion, "img_ask", true},
       {kMessageError, "img_err", false},       {kMessageInformation, "img_info", false},
-      {32, nullptr, false},                    {48, nullptr, false},
+      {static_cast<MessageKind>(32), nullptr, false},                    {static_cast<MessageKind>(48), nullptr, false},
   };
   for (const KindCase& c : cases) {
     UiState ui;
@@ -65,9 +65,9 @@ TEST(MessageBox, KindsShowTheirPictureAndButtons) {
 
 struct AnswerCase {
   const char* what;
-  int kind;
+  MessageKind kind;
   std::function<void(QDialog*)> act;
-  int answer;
+  MessageAnswer answer;
 };
 
 TEST(MessageBox, AnswersByButtonKeyAndCloseControl) {
@@ -80,7 +80,7 @@ TEST(MessageBox, AnswersByButtonKeyAndCloseControl) {
   const AnswerCase cases[] = {
       {"OK", kMessagePlain, click("Command1"), kAnswerOk},
       {"OK of an error", kMessageError, click("Command1"), kAnswerOk},
-      {"OK of an unknown kind", 48, click("Command1"), kAnswerOk},
+      {"OK of an unknown kind", static_cast<MessageKind>(48), click("Command1"), kAnswerOk},
       {"Yes", kMessageQuestion, click("Command1"), kAnswerYes},
       {"No", kMessageQuestion, click("Command2"), kAnswerNo},
       {"Enter on a question", kMessageQuestion, key(Qt::Key_Return), kAnswerYes},

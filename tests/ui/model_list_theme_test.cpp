@@ -24,8 +24,8 @@ TEST(ModelListTheme, ChosenEntryTakesTheSelectedColoursAndTheRestTheFieldColours
     const ThemePalette& p = FindTheme(name)->palette;
 
     DeviceTable table;
-    table.models = {test::TestModel("PIC16F1847", "8192", "256"), test::TestModel("PIC12F1822", "2048", "256"),
-                    test::TestModel("PIC16F1503", "2048", "0")};
+    table.models = {test::SmallModel("PIC16F1847", "8192", "256"), test::SmallModel("PIC12F1822", "2048", "256"),
+                    test::SmallModel("PIC16F1503", "2048", "0")};
     ActiveModel model;
     model.index = 2;
     MemoryBuffer buffer;

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "devices/active_model.h"
+
 namespace halvren::configgen {
 namespace {
 
@@ -96,7 +98,7 @@ std::string HeaderFileName(std::string_view modelName, ChipPart part) {
 
 bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::string& error) {
   words = {};
-  int word = -1;  // the section being read: 0 or 1, -1 outside both
+  int word = -1;  // the section being read: 0, 1 or 2, -1 outside them
   std::vector<Equate> group;
   const auto endGroup = [&]() {
     if (group.empty()) return true;
@@ -112,6 +114,7 @@ bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::s
       if (word >= 0 && !endGroup()) return false;
       word = line.find("CONFIG1 Options") != std::string_view::npos   ? 0
              : line.find("CONFIG2 Options") != std::string_view::npos ? 1
+             : line.find("CONFIG3 Options") != std::string_view::npos ? 2
                                                                         : -1;
       continue;
     }
@@ -139,17 +142,27 @@ bool GenerateConfigFields(const DeviceTable& devices, const std::string& headerF
                           std::string& error) {
   table.models.clear();
   for (const DeviceModel& device : devices.models) {
+    const std::string paths[2] = {headerFolder + HeaderFileName(device.name, ChipPart::F),
+                                  headerFolder + HeaderFileName(device.name, ChipPart::LF)};
+    std::string headers[2];
+    const bool found[2] = {readFile(paths[0], headers[0]), readFile(paths[1], headers[1])};
+    if (!found[0] && !found[1]) continue;
     ConfigFieldModel model;
     model.name = device.name;
-    for (const ChipPart part : {ChipPart::F, ChipPart::LF}) {
-      const std::string path = headerFolder + HeaderFileName(device.name, part);
-      std::string header;
-      if (!readFile(path, header)) {
-        error = "cannot read " + path;
+    for (std::size_t k = 0; k < 2; ++k) {
+      if (!found[k]) {
+        error = "cannot read " + paths[k];
         return false;
       }
-      if (!ParseHeaderOptions(header, model.parts[part == ChipPart::F ? 0 : 1], error)) {
-        error = path + ": " + error;
+      ConfigWordFields& words = model.parts[k];
+      if (!ParseHeaderOptions(headers[k], words, error)) {
+        error = paths[k] + ": " + error;
+        return false;
+      }
+      const int declared = DeclaredConfigWords(device);
+      if (words[2].empty() != (declared == 2)) {
+        error = paths[k] + ": " + (words[2].empty() ? "no CONFIG3 options for " : "CONFIG3 options for ") +
+                device.name + ", which declares " + std::to_string(declared) + " configuration words";
         return false;
       }
     }
@@ -160,8 +173,12 @@ bool GenerateConfigFields(const DeviceTable& devices, const std::string& headerF
 
 std::string GeneratedFileText(const ConfigFieldTable& table) {
   return "# The configuration word fields of every model of halvrendevices.txt, for both its F and\n"
-         "# LF part, made by tools/configgen from gputils' processor headers (their CONFIG1 and\n"
-         "# CONFIG2 Options sections). Generated: run the generator rather than edit by hand.\n" +
+         "# LF part, made by tools/configgen from gputils' processor headers (their CONFIG1,\n"
+         "# CONFIG2 and CONFIG3 Options sections); models gputils has no header for are not\n"
+         "# listed. Generated: run the generator rather than edit by hand.\n"
+         "# The field names and setting descriptions are those headers' text (Microchip's, as\n"
+         "# gputils carries it), GPL-2.0-or-later as Debian ships gputils; the file is part of\n"
+         "# Tarvane Halvren under GPL-3.0-or-later, which that licence allows.\n" +
          ConfigFieldText(table);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Reads the configuration word fields out of gputils' processor headers
-// (/usr/share/gputils/header/p16f1827.inc and the like): their "CONFIG1 Options" and
-// "CONFIG2 Options" sections give each setting as an AND-mask with Microchip's
-// one-line description. The generator and its test share this code.
+// (/usr/share/gputils/header/p16f1827.inc and the like): their "CONFIG1 Options",
+// "CONFIG2 Options" and, on the parts with a third word, "CONFIG3 Options" sections give
+// each setting as an AND-mask with Microchip's one-line description. The generator and
+// its test share this code.
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,14 @@ std::string HeaderFileName(std::string_view modelName, ChipPart part);
 // in groups separated by blank lines, one group per field: the field's name is what the
 // settings' names share up to an underscore (_FOSC_LP, _FOSC_XT: FOSC), its mask every
 // bit one of them clears. False, with the reason in `error`, when a group has no common
-// name or a line cannot be read.
+// name, a line cannot be read, or CONFIG1 or CONFIG2 has no options.
 bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::string& error);
 
 // The fields of both parts of every model of `devices`, from the headers in
-// `headerFolder` (ending with the separator).
+// `headerFolder` (ending with the separator). A model whose parts have no header there
+// (gputils does not know every family) gets no entry. False when only one part has a
+// header, or a header has a third word that the model does not declare or lacks one it
+// does.
 bool GenerateConfigFields(const DeviceTable& devices, const std::string& headerFolder, ConfigFieldTable& table,
                           std::string& error);
 

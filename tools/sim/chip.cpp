@@ -16,6 +16,7 @@ constexpr int kRevisionOffset = 5;
 constexpr int kDeviceIdOffset = 6;
 constexpr int kConfig1Offset = 7;
 constexpr int kConfig2Offset = 8;
+constexpr int kConfig3Offset = 9;
 constexpr std::uint16_t kLastBulkEraseAddress = 0x8008;
 
 std::string Hex4(unsigned value) {
@@ -32,6 +33,17 @@ std::string Ms(double seconds) {
 
 }  // namespace
 
+ChipTimings TimingsFor(const PartInfo& part) {
+  ChipTimings timings;
+  if (part.timing == PartTiming::ProgrammerWaits) {
+    timings.programRow = 0.01092;
+    timings.programConfig = 0.0053;
+    timings.bulkErase = 0.01092;
+    timings.rowErase = 0.006;
+  }
+  return timings;
+}
+
 Chip::Chip(const PartInfo& part, ChipTimings timings)
     : part_(part),
       timings_(timings),
@@ -44,9 +56,17 @@ Chip::Chip(const PartInfo& part, ChipTimings timings)
   config_[kDeviceIdOffset] = part.deviceId;
   config_[kConfig1Offset] = kErasedWord;
   config_[kConfig2Offset] = kErasedWord;
-  // Factory calibration words: never erased, never written over ICSP.
-  config_[9] = 0x2A5A;
-  config_[10] = 0x15A5;
+  // Factory calibration words, never erased, never written over ICSP: from 8009h, or
+  // from 800Ah where CONFIG3 takes 8009h.
+  const std::size_t calibration = part.configWords == 3 ? 10 : 9;
+  if (part.configWords == 3) config_[kConfig3Offset] = kErasedWord;
+  config_[calibration] = 0x2A5A;
+  config_[calibration + 1] = 0x15A5;
+}
+
+bool Chip::writableConfigOffset(int offset) const {
+  return (offset >= 0 && offset <= kUserIdLast) || offset == kConfig1Offset || offset == kConfig2Offset ||
+         (offset == kConfig3Offset && part_.configWords == 3);
 }
 
 void Chip::note(const std::string& text) const {
@@ -247,7 +267,7 @@ void Chip::beginInternallyTimed(double now) {
   const int offset = (pc_ - 0x8000) & 0x1FF;
   const std::uint16_t value = configLatch_;
   resetLatches();
-  if (!(offset <= kUserIdLast || offset == kConfig1Offset || offset == kConfig2Offset)) {
+  if (!writableConfigOffset(offset)) {
     note("write at " + Hex4(pc_) + " ignored: not a user ID or configuration word");
     return;
   }
@@ -313,6 +333,7 @@ void Chip::bulkEraseProgram(double now) {
     std::fill(flash_.begin(), flash_.end(), kErasedWord);
     config_[kConfig1Offset] = kErasedWord;
     config_[kConfig2Offset] = kErasedWord;
+    if (part_.configWords == 3) config_[kConfig3Offset] = kErasedWord;
     if (userIds) {
       for (int i = 0; i <= kUserIdLast; ++i) config_[static_cast<std::size_t>(i)] = kErasedWord;
     }
@@ -345,7 +366,7 @@ void Chip::rowErase(double now) {
 }
 
 bool Chip::setConfigWord(int offset, std::uint16_t value) {
-  if (!(offset >= 0 && (offset <= kUserIdLast || offset == kConfig1Offset || offset == kConfig2Offset))) return false;
+  if (!writableConfigOffset(offset)) return false;
   std::uint16_t stored = value & kErasedWord;
   if (offset == kConfig2Offset) stored |= part_.config2Ones;
   config_[static_cast<std::size_t>(offset)] = stored;

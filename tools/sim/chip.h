@@ -45,9 +45,16 @@ struct ChipTimings {
   double dischargeAfterExternal = 0.0003;
 };
 
+// The times a part's chip takes: Table 8-1's maxima where its family's times are stated;
+// where they are not, the longest waits of the PICkit 2 scripts for these parts (two
+// 5.46 ms delays after a row write or a bulk erase, 5.3 ms after a configuration word,
+// 6 ms after a row erase).
+ChipTimings TimingsFor(const PartInfo& part);
+
 class Chip {
  public:
-  explicit Chip(const PartInfo& part, ChipTimings timings = {});
+  explicit Chip(const PartInfo& part) : Chip(part, TimingsFor(part)) {}
+  Chip(const PartInfo& part, ChipTimings timings);
 
   // Voltages on (either order enters Program/Verify mode) and off.
   void powerOn(double now);
@@ -71,8 +78,9 @@ class Chip {
   void setFlashWord(int address, std::uint16_t value) { flash_.at(static_cast<std::size_t>(address)) = value & 0x3FFF; }
   // Configuration space word 8000h + offset (offset 0..1FFh).
   std::uint16_t configWord(int offset) const { return config_.at(static_cast<std::size_t>(offset)); }
-  // Stores a user ID or configuration word as programming would; other offsets are
-  // left alone (device ID, calibration). Returns whether the offset is writable.
+  // Stores a user ID or configuration word (CONFIG3 only on three-word parts) as
+  // programming would; other offsets are left alone (device ID, calibration). Returns
+  // whether the offset is writable.
   bool setConfigWord(int offset, std::uint16_t value);
   std::uint8_t eepromByte(int address) const { return eeprom_.at(static_cast<std::size_t>(address)); }
   void setEepromByte(int address, std::uint8_t value) { eeprom_.at(static_cast<std::size_t>(address)) = value; }
@@ -106,6 +114,8 @@ class Chip {
   bool codeProtected() const { return (config_[7] & 0x0080) == 0; }
   bool dataProtected() const { return (config_[7] & 0x0100) == 0; }
   bool hasEeprom() const { return part_.eepromBytes > 0; }
+  // A user ID, CONFIG1, CONFIG2 or, on three-word parts, CONFIG3.
+  bool writableConfigOffset(int offset) const;
   int eepromIndex() const;  // EEPROM byte the address counter selects, -1 when none
   // Resolves a pending operation at a chip event: lands it when its time has passed,
   // spoils it otherwise.

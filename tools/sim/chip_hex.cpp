@@ -146,12 +146,22 @@ std::string DumpHexText(const Chip& chip) {
   for (int i = 0; i < part.flashWords; ++i) flash.push_back(chip.flashWord(i));
   EmitWords(out, 0, flash, 0x3FFF);
   out += Record(0, 4, {0, 1});
+  // The user IDs and every configuration word are written even when erased, so the dump
+  // always states them.
   std::vector<unsigned> ids;
-  for (int i = 0; i < 4; ++i) ids.push_back(chip.configWord(i));
-  EmitWords(out, 0x8000 & 0x7FFF, ids, 0x3FFF);
-  const unsigned config1 = chip.configWord(7);
-  const unsigned config2 = chip.configWord(8);
-  out += Record(0x000E, 0, {config1 & 0xFF, config1 >> 8, config2 & 0xFF, config2 >> 8});
+  for (int i = 0; i < 4; ++i) {
+    const unsigned id = chip.configWord(i);
+    ids.push_back(id & 0xFF);
+    ids.push_back(id >> 8);
+  }
+  out += Record(0x0000, 0, ids);
+  std::vector<unsigned> config;
+  for (int i = 0; i < part.configWords; ++i) {
+    const unsigned word = chip.configWord(7 + i);
+    config.push_back(word & 0xFF);
+    config.push_back(word >> 8);
+  }
+  out += Record(0x000E, 0, config);
   std::vector<unsigned> eeprom;
   for (int i = 0; i < part.eepromBytes; ++i) eeprom.push_back(chip.eepromByte(i));
   EmitWords(out, 0xF000 & 0x7FFF, eeprom, 0xFF);

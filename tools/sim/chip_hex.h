@@ -1,7 +1,8 @@
 #pragma once
 // Intel HEX in and out of the simulated chip, with the PIC16F1xxx word map: byte
 // address = 2 x word address, words LSB first; program memory from word 0, user IDs at
-// 8000h-8003h, configuration words at 8007h/8008h, EEPROM bytes at F000h (high byte 0).
+// 8000h-8003h, configuration words from 8007h (8007h-8009h on three-word parts), EEPROM
+// bytes at F000h (high byte 0).
 // This is the simulator's own reader and writer, independent of the application's.
 #include <string>
 
@@ -19,7 +20,7 @@ struct HexResult {
 HexResult LoadHexText(const std::string& text, Chip& chip);
 HexResult LoadHexFile(const std::string& path, Chip& chip);
 
-// The chip as HEX text: program memory, user IDs, both configuration words and the
+// The chip as HEX text: program memory, user IDs, every configuration word and the
 // EEPROM; 16-byte records, all-erased records of program memory and EEPROM left out.
 std::string DumpHexText(const Chip& chip);
 // Writes the dump beside `path` and renames it over `path`, so a reader never sees half

@@ -206,7 +206,8 @@ int main(int argc, char** argv) {
   if (options.listParts) {
     for (const PartInfo& part : AllParts()) {
       std::cout << part.name << "  FLASH " << part.flashWords << " words, EEPROM " << part.eepromBytes
-                << " bytes, " << part.latches << " write latches\n";
+                << " bytes, " << part.latches << " write latches, " << part.configWords
+                << " configuration words\n";
     }
     return 0;
   }

@@ -79,19 +79,30 @@ BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
   eepromScrollBar = new QScrollBar(Qt::Vertical, window);
   setUpBar(eepromScrollBar, "scrl2");
 
-  for (int k = 0; k < 2; ++k) {
-    configCaptions[k] = makeLabel(window, "lfix", k == 0 ? QStringLiteral("Config. Word (8007h)") : QStringLiteral("Config. Word (8008h)"));
+  // A word's value field: sunken, the grid's font, a click opens the editor over it.
+  const auto wordField = [this, window](const char* name, int index) {
+    QLabel* field = makeLabel(window, name, QString());
+    field->setProperty("index", index);
+    field->setFont(MemoryGrid::gridFont());
+    field->setAlignment(Qt::AlignCenter);
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->setAutoFillBackground(true);
+    field->setToolTip(QStringLiteral("Click to edit!"));
+    field->setCursor(Qt::PointingHandCursor);
+    field->installEventFilter(this);
+    return field;
+  };
+  for (int k = 0; k < 3; ++k) {
+    configCaptions[k] = makeLabel(window, "lfix", QStringLiteral("Config. Word (%1h)").arg(0x8007 + k, 4, 16));
     configCaptions[k]->setProperty("index", k);
     configCaptions[k]->setAlignment(Qt::AlignCenter);
-    configLabels[k] = makeLabel(window, "label_conf", QString());
-    configLabels[k]->setProperty("index", k);
-    configLabels[k]->setFont(MemoryGrid::gridFont());
-    configLabels[k]->setAlignment(Qt::AlignCenter);
-    configLabels[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    configLabels[k]->setAutoFillBackground(true);
-    configLabels[k]->setToolTip(QStringLiteral("Click to edit!"));
-    configLabels[k]->setCursor(Qt::PointingHandCursor);
-    configLabels[k]->installEventFilter(this);
+    configLabels[k] = wordField("label_conf", k);
+  }
+  userIdCaption = makeLabel(window, "lids", QStringLiteral("User IDs"));
+  userIdCaption->setAlignment(Qt::AlignCenter);
+  for (int k = 0; k < kUserIdCount; ++k) {
+    userIdLabels[k] = wordField("label_id", k);
+    userIdLabels[k]->setToolTip(QStringLiteral("User ID %1h\nClick to edit!").arg(0x8000 + k, 4, 16));
   }
 
   cellEditor = new QLineEdit(window);
@@ -138,8 +149,12 @@ void BufferView::redraw() {
     }
   }
   eepromGrid->setRows(eepromRows);
-  configLabels[0]->setText(QString::fromStdString(hex4(buffer_.config[1])));
-  configLabels[1]->setText(QString::fromStdString(hex4(buffer_.config[2])));
+  for (std::size_t k = 0; k < 3; ++k) configLabels[k]->setText(QString::fromStdString(hex4(buffer_.config[k + 1])));
+  const bool third = configWordsInUse(buffer_) == 3;
+  configCaptions[2]->setVisible(third);
+  configLabels[2]->setVisible(third);
+  for (std::size_t k = 0; k < kUserIdCount; ++k)
+    userIdLabels[k]->setText(QString::fromStdString(hex4(buffer_.userId[k])));
 }
 
 void BufferView::ClearBuffer() {
@@ -171,7 +186,7 @@ void BufferView::MouseWheel(int rotation) {
 void BufferView::backgroundClicked() { flashScrollBar->setFocus(Qt::MouseFocusReason); }
 
 QScrollBar* BufferView::barOf(std::int32_t target) const {
-  if (target == kEditFlash || target == kEditConfig) return flashScrollBar;
+  if (target == kEditFlash || target == kEditConfig || target == kEditUserId) return flashScrollBar;
   if (target == kEditEeprom) return eepromScrollBar;
   return nullptr;
 }
@@ -217,16 +232,16 @@ void BufferView::gridFocused(EditTarget target) {
   cellEditor->setFocus(Qt::OtherFocusReason);
 }
 
-void BufferView::openConfigEditor(int item) {
-  editAddress = item + 1;
+void BufferView::openWordEditor(EditTarget target, int item) {
+  editAddress = target == kEditConfig ? item + 1 : item;
   cellEditor->setFrame(true);
-  cellEditor->setGeometry(configLabels[item]->geometry());
+  cellEditor->setGeometry((target == kEditConfig ? configLabels[item] : userIdLabels[item])->geometry());
   cellEditor->clear();
   cellEditor->setMaxLength(4);
   cellEditor->show();
   cellEditor->raise();
   cellEditor->setFocus(Qt::MouseFocusReason);
-  editTarget = kEditConfig;
+  editTarget = target;
 }
 
 void BufferView::closeEditor() {
@@ -254,8 +269,11 @@ void BufferView::editorEnter() {
                  index < buffer_.eeprom.size()) {
         buffer_.eeprom[index] = value;
         stored = true;
-      } else if (editTarget == kEditConfig && (editAddress == 1 || editAddress == 2)) {
+      } else if (editTarget == kEditConfig && editAddress >= 1 && editAddress <= configWordsInUse(buffer_)) {
         buffer_.config[index] = value;
+        stored = true;
+      } else if (editTarget == kEditUserId && editAddress >= 0 && editAddress < kUserIdCount) {
+        buffer_.userId[index] = value;
         stored = true;
       }
       if (stored) {
@@ -297,9 +315,15 @@ bool BufferView::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
       if (watched == configLabels[k]) {
-        openConfigEditor(k);
+        openWordEditor(kEditConfig, k);
+        return true;
+      }
+    }
+    for (int k = 0; k < kUserIdCount; ++k) {
+      if (watched == userIdLabels[k]) {
+        openWordEditor(kEditUserId, k);
         return true;
       }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The buffer view of the main window: the FLASH and EEPROM grids with their scroll bars,
-// the two configuration word values, the in-place cell editor, Clear Buffer and the
+// the configuration word values (the third only on models that have one), the four user
+// ID values, the in-place cell editor, Clear Buffer and the
 // mouse wheel. The controls are children of the main window, named as the window knows
 // them; the window places them.
 #include <QObject>
@@ -34,7 +35,7 @@ class BufferView : public QObject {
   Q_OBJECT
 
  public:
-  enum EditTarget : std::int32_t { kEditFlash = 1, kEditEeprom = 2, kEditConfig = 3 };
+  enum EditTarget : std::int32_t { kEditFlash = 1, kEditEeprom = 2, kEditConfig = 3, kEditUserId = 4 };
 
   // `host` is the main window: the scroll bars redraw through its updatedisplay, Clear
   // Buffer locks it and empties its loaded-file label and status line, and a stored
@@ -61,8 +62,10 @@ class BufferView : public QObject {
   QScrollBar* eepromScrollBar;
   QLabel* flashCaption;         // "FLASH Memory"
   QLabel* eepromCaption;         // "EEPROM Memory"
-  QLabel* configCaptions[2];        // "Config. Word (8007h)", "Config. Word (8008h)"
-  QLabel* configLabels[2];  // the configuration word values
+  QLabel* configCaptions[3];  // "Config. Word (8007h)", "(8008h)", "(8009h)"
+  QLabel* configLabels[3];    // the configuration word values
+  QLabel* userIdCaption;      // "User IDs"
+  QLabel* userIdLabels[kUserIdCount];  // the user ID words at 8000h-8003h
   QLineEdit* cellEditor;
 
  protected:
@@ -71,7 +74,8 @@ class BufferView : public QObject {
  private:
   void gridRightReleased(EditTarget target, int xTwips, int yTwips);
   void gridFocused(EditTarget target);
-  void openConfigEditor(int item);
+  // Opens the editor over a word's field: configuration word item 0-2 or user ID 0-3.
+  void openWordEditor(EditTarget target, int item);
   void editorEnter();
   void closeEditor();
   QScrollBar* barOf(std::int32_t target) const;

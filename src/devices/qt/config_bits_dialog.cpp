@@ -22,7 +22,7 @@ QString hexWord(std::int32_t value) {
 
 }  // namespace
 
-ConfigBitsDialog::ConfigBitsDialog(const ConfigWordFields* fields, std::array<std::int32_t, 2> words,
+ConfigBitsDialog::ConfigBitsDialog(const ConfigWordFields* fields, std::array<std::int32_t, 3> words,
                                    const ThemePalette& palette, QWidget* parent)
     : QDialog(parent), original_(words), words_(words) {
   setObjectName(QStringLiteral("configbits"));
@@ -40,9 +40,9 @@ ConfigBitsDialog::ConfigBitsDialog(const ConfigWordFields* fields, std::array<st
     layout->addWidget(note);
     buttons->addButton(QDialogButtonBox::Close)->setObjectName(QStringLiteral("configclose"));
   } else {
-    for (int item = 0; item < 2; ++item) {
-      auto* group = new QGroupBox(item == 0 ? QStringLiteral("Config. Word (8007h)") : QStringLiteral("Config. Word (8008h)"),
-                                  this);
+    for (int item = 0; item < 3; ++item) {
+      if (item == 2 && (*fields)[2].empty()) break;
+      auto* group = new QGroupBox(QStringLiteral("Config. Word (%1)").arg(hexWord(0x8007 + item)), this);
       auto* grid = new QGridLayout(group);
       int line = 0;
       for (const ConfigField& field : (*fields)[static_cast<std::size_t>(item)]) {
@@ -95,17 +95,17 @@ void ConfigBitsDialog::chosen() {
     std::int32_t& word = words_[static_cast<std::size_t>(row.item)];
     word = ApplySetting(word, *row.field, row.field->settings[static_cast<std::size_t>(setting)]);
   }
-  for (std::size_t item = 0; item < 2; ++item) {
+  for (std::size_t item = 0; item < words_.size(); ++item) {
     if (wordLabels_[item]) wordLabels_[item]->setText(hexWord(words_[item]));
   }
 }
 
 bool ShowConfigBitsDialog(const ConfigWordFields* fields, MemoryBuffer& buffer, const ThemePalette& palette,
                           QWidget* parent) {
-  ConfigBitsDialog dialog(fields, {buffer.config[1], buffer.config[2]}, palette, parent);
+  ConfigBitsDialog dialog(fields, {buffer.config[1], buffer.config[2], buffer.config[3]}, palette, parent);
   if (dialog.exec() != QDialog::Accepted || !fields) return false;
-  buffer.config[1] = dialog.word(0);
-  buffer.config[2] = dialog.word(1);
+  for (int item = 1; item <= configWordsInUse(buffer); ++item)
+    buffer.config[static_cast<std::size_t>(item)] = dialog.word(item - 1);
   return true;
 }
 

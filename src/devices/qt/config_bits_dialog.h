@@ -22,28 +22,29 @@ class ConfigBitsDialog : public QDialog {
 
  public:
   // `fields` null: the field names are not available, and the dialog says so.
-  // `words` are the configuration words at 8007h and 8008h.
-  ConfigBitsDialog(const ConfigWordFields* fields, std::array<std::int32_t, 2> words, const ThemePalette& palette,
+  // `words` are the configuration words at 8007h, 8008h and 8009h; the third shows only
+  // when the fields have one.
+  ConfigBitsDialog(const ConfigWordFields* fields, std::array<std::int32_t, 3> words, const ThemePalette& palette,
                    QWidget* parent = nullptr);
 
-  // The word at 8007h (item 0) or 8008h (item 1) as the choices make it.
+  // The word at 8007h (item 0), 8008h (item 1) or 8009h (item 2) as the choices make it.
   std::int32_t word(int item) const { return words_.at(static_cast<std::size_t>(item)); }
 
  private:
   struct Row {
-    int item;  // the word: 0 or 1
+    int item;  // the word: 0, 1 or 2
     const ConfigField* field;
     QComboBox* box;
   };
   void chosen();
 
-  std::array<std::int32_t, 2> original_;
-  std::array<std::int32_t, 2> words_;
+  std::array<std::int32_t, 3> original_;
+  std::array<std::int32_t, 3> words_;
   std::vector<Row> rows_;
-  std::array<QLabel*, 2> wordLabels_{};
+  std::array<QLabel*, 3> wordLabels_{};
 };
 
-// Runs the dialog modally over the buffer's words. OK stores both words in the buffer
+// Runs the dialog modally over the buffer's words. OK stores the words in the buffer
 // and gives true; Cancel changes nothing and gives false.
 bool ShowConfigBitsDialog(const ConfigWordFields* fields, MemoryBuffer& buffer, const ThemePalette& palette,
                           QWidget* parent = nullptr);

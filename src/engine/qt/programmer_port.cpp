@@ -5,7 +5,6 @@
 #include "engine/qt/port_info_qt.h"
 
 #ifdef Q_OS_UNIX
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -133,48 +132,16 @@ void ProgrammerPort::deliver() {
   deliveryQueued_ = false;
   if (delivering_ || !engine_) return;
   delivering_ = true;
-  const Clock::time_point sliceEnd = Clock::now() + std::chrono::milliseconds(kDeliverySliceMs);
-  // Bytes that arrive while the steps run are picked up by the next pass, in order. Once
-  // QSerialPort holds none, the next answer may as well come through the event loop.
-  QByteArray bytes;
-  while (notificationOn_ && isOpen()) {
-    if (port_.bytesAvailable() > 0)
-      bytes = port_.readAll();
-    else if (!awaiting_ || Clock::now() >= sliceEnd || !readAnswerDirectly(bytes))
-      break;
+  // Only QSerialPort reads the descriptor: its notifier and this loop never race for the
+  // same bytes. Bytes that arrive while the steps run are picked up by the next pass, in
+  // order; once it holds none, the next answer comes through the event loop.
+  while (notificationOn_ && isOpen() && port_.bytesAvailable() > 0) {
+    const QByteArray bytes = port_.readAll();
     awaiting_ = false;
     engine_->OnReceive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                  static_cast<std::size_t>(bytes.size())));
   }
   delivering_ = false;
-}
-
-// The answer to a request normally follows within a few byte times. Waiting for it here,
-// on the one descriptor, spares a round of the event loop per step (its poll over every
-// source, the notifier, QSerialPort's read and signal); the engine's yields still service
-// the window while the steps run. A slower answer, or anything but data, is left to the
-// event loop and QSerialPort's notifier.
-bool ProgrammerPort::readAnswerDirectly(QByteArray& bytes) {
-#ifdef Q_OS_UNIX
-  const int fd = static_cast<int>(port_.handle());
-  pollfd wanted{fd, POLLIN, 0};
-  int ready;
-  do {
-    ready = ::poll(&wanted, 1, kDirectWaitMs);
-  } while (ready < 0 && errno == EINTR);
-  if (ready != 1 || wanted.revents != POLLIN) return false;
-  char received[256];
-  ssize_t count;
-  do {
-    count = ::read(fd, received, sizeof received);
-  } while (count < 0 && errno == EINTR);
-  if (count <= 0) return false;
-  bytes = QByteArray(received, static_cast<qsizetype>(count));
-  return true;
-#else
-  Q_UNUSED(bytes);
-  return false;
-#endif
 }
 
 void ProgrammerPort::onError(QSerialPort::SerialPortError error) {

@@ -54,22 +54,10 @@ class ProgrammerPort : public QObject, public ByteLink, public EngineListener {
   enum class State { Closed, Opening, Open, Failed };
 
   using Clock = std::chrono::steady_clock;
-  // How long the delivery waits for an answer itself before it leaves the wait to the
-  // event loop: many byte times at the usual rates, and no longer than the engine's
-  // yields leave the window unserviced. Not shorter: a wait below the kernel's tick
-  // arms a timer that becomes the processor's next event, and arming and cancelling
-  // it for every answer cost a virtual machine about 10 us an exchange.
-  static constexpr int kDirectWaitMs = 10;
-  // How long the delivery goes on from answer to answer before it hands the next one to
-  // the event loop. The engine's yields service the window meanwhile, but only from
-  // inside this call: whatever waits for the event loop itself to come round (a nested
-  // loop's end, a deferred deletion) waits for this.
-  static constexpr int kDeliverySliceMs = 50;
 
   void onReadyRead();
   void onError(QSerialPort::SerialPortError error);
   void deliver();
-  bool readAnswerDirectly(QByteArray& bytes);
   void onReplyTimer();
   void stopReplyTimer();
 

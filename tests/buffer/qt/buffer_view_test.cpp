@@ -97,7 +97,7 @@ TEST_F(BufferViewTest, ModelWithoutEepromLeavesItsGridEmpty) {
   useModel(3);
   EXPECT_EQ(view.eepromScrollBar->maximum(), 0);
   EXPECT_TRUE(view.eepromGrid->rows().isEmpty());
-  EXPECT_EQ(child<QLabel>("label_info")->text(), "FLASH: 2048,  EEPROM: 0");
+  EXPECT_EQ(child<QLabel>("label_info")->text(), "FLASH: 2048,  EEPROM: 0,  Checksum: 77FEh");
   EXPECT_EQ(child<QLabel>("label_ime")->text(), "PIC16F1503");
   // A right click on the empty grid opens nothing.
   rightClick(view.eepromGrid, 720, 0);
@@ -301,7 +301,7 @@ TEST_F(BufferViewTest, ConfigurationWordTakes3FFFAndRefuses7FFF) {
 
 class PartialRowTest : public WindowTest {
  protected:
-  PartialRowTest() : WindowTest({test::TestModel("odd", "100", "5")}) {}
+  PartialRowTest() : WindowTest({test::SmallModel("odd", "100", "5")}) {}
 };
 
 TEST_F(PartialRowTest, EveryCellOfAnOddSizedMemoryIsReachable) {

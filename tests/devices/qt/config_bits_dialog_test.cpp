@@ -20,12 +20,12 @@
 namespace halvren {
 namespace {
 
-using test::TestModel;
+using test::SmallModel;
 using test::whenModalOpens;
 
 class ConfigBitsTest : public test::WindowTest {
  protected:
-  ConfigBitsTest() : WindowTest({TestModel("PIC16(L)F1827", "4096", "256"), TestModel("PIC16(L)F1503", "2048", "0")}) {
+  ConfigBitsTest() : WindowTest({SmallModel("PIC16(L)F1827", "4096", "256"), SmallModel("PIC16(L)F1503", "2048", "0")}) {
     const ConfigFieldFileResult loaded = LoadConfigFieldFile(test::sourcePath("data/"), state.configFields);
     EXPECT_EQ(loaded.status, ConfigFieldFileStatus::Loaded) << loaded.detail;
   }
@@ -129,6 +129,35 @@ TEST_F(ConfigBitsTest, BitsNoFieldCoversKeepTheirValue) {
     dialog->findChild<QPushButton*>(QStringLiteral("configok"))->click();
   });
   EXPECT_EQ(state.buffer.config[2], 0x3D6C);
+}
+
+// A model with a third configuration word: the dialog offers its fields and stores it,
+// and its value field's tooltip names its settings.
+class ThreeWordConfigBitsTest : public ConfigBitsTest {
+ protected:
+  ThreeWordConfigBitsTest() {
+    DeviceModel m = SmallModel("PIC16(L)F1613", "2048", "0");
+    m.configWordsText = "3";
+    m.configErasedText = "3FFF 3FFF 3FFF";
+    state.devices.models = {m};
+    state.model.index = 1;
+    ActivateModel(state.devices, state.model, state.buffer);
+  }
+};
+
+TEST_F(ThreeWordConfigBitsTest, TheThirdWordIsChosenStoredAndDescribed) {
+  form.ClearBuffer();
+  openDialog([&](QDialog* dialog) {
+    EXPECT_EQ(wordShown(dialog, 3), "3FFFh");
+    choose(dialog, "config3_WDTCPS", "WDTCPS5");
+    EXPECT_EQ(wordShown(dialog, 3), "3FE5h");
+    dialog->findChild<QPushButton*>(QStringLiteral("configok"))->click();
+  });
+  EXPECT_EQ(state.buffer.config[3], 0x3FE5);
+  EXPECT_EQ(state.buffer.config[1], 0x3FFF);
+  EXPECT_EQ(child<QLabel>("label_conf", 2)->text(), "3FE5");
+  const QString tip = child<QLabel>("label_conf", 2)->toolTip();
+  EXPECT_TRUE(tip.contains("WDTCPS = WDTCPS5: 1:1024 (32 ms period)")) << tip.toStdString();
 }
 
 TEST_F(ConfigBitsTest, TooltipsNameEveryFieldsSetting) {

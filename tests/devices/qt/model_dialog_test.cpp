@@ -15,7 +15,7 @@ namespace halvren {
 namespace {
 
 using test::whenModalOpens;
-using test::TestModel;
+using test::SmallModel;
 using test::WindowTest;
 
 QLabel* Entry(QWidget* dialog, int k) {
@@ -97,7 +97,7 @@ TEST_F(ModelDialogTest, CancelKeepsTheModelButClearsTheBuffer) {
 class HugeModelDialogTest : public ModelDialogTest {
  protected:
   HugeModelDialogTest() {
-    state.devices.models.push_back(TestModel("Hand-edited", "2000000000", "256"));
+    state.devices.models.push_back(SmallModel("Hand-edited", "2000000000", "256"));
   }
 };
 
@@ -139,7 +139,7 @@ TEST_F(ModelDialogTest, ModelFieldsOpenTheDialogOnlyWhileUnlocked) {
 
 class OneModelDialogTest : public ModelDialogTest {
  protected:
-  OneModelDialogTest() { state.devices.models = {TestModel("PIC16F1827", "4096", "256")}; }
+  OneModelDialogTest() { state.devices.models = {SmallModel("PIC16F1827", "4096", "256")}; }
 };
 
 TEST_F(OneModelDialogTest, OneEntryWithTheButtonsBelowIt) {
@@ -164,7 +164,7 @@ class ManyModelsDialogTest : public ModelDialogTest {
  protected:
   ManyModelsDialogTest() {
     state.devices.models.clear();
-    for (int k = 1; k <= 75; ++k) state.devices.models.push_back(TestModel("M" + std::to_string(k), "2048", "0"));
+    for (int k = 1; k <= 75; ++k) state.devices.models.push_back(SmallModel("M" + std::to_string(k), "2048", "0"));
   }
 };
 

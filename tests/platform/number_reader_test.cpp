@@ -1,4 +1,4 @@
-#include "devices/number_reader.h"
+#include "platform/number_reader.h"
 
 #include <cstdint>
 #include <limits>

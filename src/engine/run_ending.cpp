@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How every run ends, and what happens to a start that comes while one is ending.
+#include "engine/engine.h"
+
+namespace halvren {
+
+std::string Engine::OperationTitle(Operation operation) {
+  // The words of the buttons that start the operations.
+  switch (operation) {
+    case Operation::None:
+    case Operation::Program: break;
+    case Operation::Read: return "Read All";
+    case Operation::Erase: return "Erase All";
+    case Operation::Blank: return "Blank Check";
+    case Operation::Verify: return "Verify";
+    case Operation::Detect: return "Detect";
+  }
+  return "Program All";
+}
+
+std::string Engine::operationTitle() const { return OperationTitle(operation_); }
+
+void Engine::leaveRunningState() {
+  link_.setReceiveNotification(false);
+  running_ = false;
+  stop_ = Stop::None;
+  refusal_ = Ending{};
+  state_.operation = Operation::None;
+  state_.phase = Phase::SendCommand;
+  state_.wordAccumulator = 0;
+  if (listener_) listener_->runEnded();
+}
+
+void Engine::endRun(const Ending& ending) {
+  // The outcome comes first: whatever the window does while it is serviced below (a
+  // click, a file change) already sees this run as over.
+  result_ = RunResult{operation_, ending.outcome, ending.status, ending.message};
+  leaveRunningState();
+  ending_ = true;
+  if (ending.switchOff) SendPowerOff();
+  // Test Vpp switched on while a start serviced the window holds the lock until it is
+  // switched off again.
+  if (locked_ && !state_.vppTestOn) host_.enable();
+  locked_ = false;
+  if (ending.redraw) host_.updatedisplay();
+  if (!ending.status.empty()) {
+    host_.setStatus(ending.status);
+    host_.yieldToEventLoop();
+  }
+  if (!ending.message.empty()) host_.ShowMessage(ending.message, ending.kind);
+  ending_ = false;
+}
+
+bool Engine::deferWhileEnding(std::function<void()> action) {
+  // A step that ended a run is still on the stack until its caller returns: a start from
+  // inside it would nest a step in another.
+  if (running_ || !(ending_ || stepping_)) return false;
+  deferred_.push_back(std::move(action));
+  return true;
+}
+
+void Engine::takeUpDeferred() {
+  while (!deferred_.empty() && entries_ == 0) {
+    const std::function<void()> action = std::move(deferred_.front());
+    deferred_.pop_front();
+    action();
+  }
+}
+
+}  // namespace halvren
