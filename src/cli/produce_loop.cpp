@@ -170,7 +170,7 @@ int ProduceLoop::skipWrongChip(const SocketReading& chip) {
 }
 
 int ProduceLoop::programChip(const SocketReading& chip) {
-  const int number = tally_.programmed() + 1;
+  const int number = tally_.attempted() + 1;
   if (serial_ && !production::SerialFits(*serial_, s_.options.serial->bytes))
     return s_.fail(kExitBadInput, "The serial number " + std::to_string(*serial_) + " does not fit in " +
                                       std::to_string(s_.options.serial->bytes) + " bytes: the batch's numbers are used up.");
@@ -231,13 +231,13 @@ int ProduceLoop::run() {
   if (const int code = prepare()) return code;
   const auto socketEmpty = [](const SocketReading& r) { return r.kind == SocketReading::Kind::Empty; };
   const auto chipIn = [](const SocketReading& r) { return r.kind != SocketReading::Kind::Empty; };
-  while (s_.options.count == 0 || static_cast<std::uint32_t>(tally_.programmed()) < s_.options.count) {
+  while (s_.options.count == 0 || static_cast<std::uint32_t>(tally_.attempted()) < s_.options.count) {
     const std::optional<SocketReading> chip = waitFor(chipIn, "Insert a chip...");
     if (!chip) return finish(kExitSuccess);
     if (chip->kind == SocketReading::Kind::Failed) return finish(chip->exitCode);
     const int code = chip->kind == SocketReading::Kind::OwnChip ? programChip(*chip) : skipWrongChip(*chip);
     if (code != kExitSuccess || s_.signalReceived() != 0) return finish(code);
-    if (s_.options.count != 0 && static_cast<std::uint32_t>(tally_.programmed()) >= s_.options.count) break;
+    if (s_.options.count != 0 && static_cast<std::uint32_t>(tally_.attempted()) >= s_.options.count) break;
     // A chip left in the socket is never programmed twice.
     const std::optional<SocketReading> out = waitFor(socketEmpty, "Remove the chip...");
     if (!out) return finish(kExitSuccess);
