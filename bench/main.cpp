@@ -32,6 +32,7 @@
 #include "report_text.h"
 #include "sim_launcher.h"
 #include "startup_probe.h"
+#include "verify_extent_row.h"
 
 extern char** environ;
 
@@ -267,6 +268,7 @@ struct ThreadFigures {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--verify-extent-row") return RunVerifyExtentRow(argc, argv);
   const ParsedBenchOptions parsed = ParseBenchOptions(argc, argv);
   if (!parsed.ok) {
     std::cerr << "halvren-bench: " << parsed.error << "\n\n" << BenchUsage();
