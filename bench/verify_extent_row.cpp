@@ -37,6 +37,7 @@ class Rig {
  public:
   Rig(const DeviceTable& table, int modelNumber)
       : link_(port_, count_, times_), engine_(buffer_, model_, portState_, host_, link_, clock_) {
+    model_.index = modelNumber;
     ActivateModel(table, model_, buffer_);
   }
 
