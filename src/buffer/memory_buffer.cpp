@@ -17,7 +17,10 @@ void resetBuffer(MemoryBuffer& buffer) {
   const auto cells = [](std::int32_t size) { return static_cast<std::size_t>(size > 0 ? size : 1); };
   buffer.flash.assign(cells(buffer.flashSize), kErasedFlashWord);
   buffer.eeprom.assign(cells(buffer.eepromSize), kErasedEepromByte);
-  for (std::size_t i = 1; i < buffer.config.size(); ++i) buffer.config[i] = buffer.configErased[i];
+  // Items beyond the model's configuration words hold 0, so a buffer of a two-word model
+  // compares equal however a three-word model left it.
+  const std::size_t inUse = static_cast<std::size_t>(configWordsInUse(buffer));
+  for (std::size_t i = 1; i < buffer.config.size(); ++i) buffer.config[i] = i <= inUse ? buffer.configErased[i] : 0;
   buffer.userId.fill(kErasedFlashWord);
 }
 

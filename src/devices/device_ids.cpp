@@ -3,25 +3,10 @@
 #include <vector>
 
 #include "buffer/hex_text.h"
+#include "devices/key_words.h"
 
 namespace halvren {
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::int32_t hexNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > 4) return -1;
-  std::int32_t value = 0;
-  for (const char c : digits) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    if (d < 0) return -1;
-    value = value * 16 + d;
-  }
-  return value;
-}
 
 std::int32_t revision(const DeviceIds& ids, std::int32_t word) { return word & kDeviceIdWordMask & ~ids.mask; }
 
@@ -30,14 +15,7 @@ std::int32_t revision(const DeviceIds& ids, std::int32_t word) { return word & k
 DeviceIds ParseDeviceIds(std::string_view text) {
   DeviceIds ids;
   ids.text = std::string(text);
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && isBlank(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !isBlank(text[i])) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
+  const std::vector<std::string_view> words = BlankSeparatedWords(text);
   if (words.empty()) return ids;
   ids.status = DeviceIds::Status::Malformed;
   if (words.size() != 2 && words.size() != 3) return ids;
@@ -47,7 +25,7 @@ DeviceIds ParseDeviceIds(std::string_view text) {
       values[k] = kNoPart;
       continue;
     }
-    values[k] = hexNumber(words[k]);
+    values[k] = HexWordValue(words[k]);
     if (values[k] < 0 || values[k] > kDeviceIdWordMask) return ids;
   }
   ids.f = values[0];
