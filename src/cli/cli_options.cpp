@@ -179,8 +179,10 @@ std::string UsageText() {
 Runs one operation of the Tarvane Halvren programmer and tells by its exit code how it went.
 
 Commands:
-  program FILE   Program All with the image in FILE, then Verify (--no-verify skips the Verify)
-  verify FILE    Verify the chip against the image in FILE
+  program FILE   Program All with the image in FILE, then verify what it wrote: FLASH to
+                 the end of the last page with data, EEPROM to its last byte that is not
+                 FFh, user IDs and configuration words (--no-verify skips the verify)
+  verify FILE    Verify the whole chip against the image in FILE
   read FILE      Read All and write the chip's image to FILE (Intel HEX, replaced whole)
   erase          Erase All
   blank          Blank Check
@@ -189,7 +191,9 @@ Commands:
   checksum FILE  print the checksum of the image in FILE as Microchip's tools compute it
                  for the model's part ("1A2Bh"); an F or LF name chooses that part
   produce FILE   program and verify chip after chip with the image in FILE: waits for
-                 each chip, then for the socket to be empty again; Ctrl+C ends it
+                 each chip, then for the socket to be empty again; a wrong chip is left
+                 unwritten. One line per chip and a summary on standard output; Ctrl+C
+                 ends it
 
 Options:
   -m, --model NAME   model as named in the database; case-insensitive; "PIC16F1827"
@@ -222,7 +226,8 @@ standard error, for the part the device ID check found.
 
 Exit codes:
   0    success
-  1    the chip disagrees (Verify mismatch, not blank); the report goes to standard output
+  1    the chip disagrees (Verify mismatch, not blank); the report goes to standard output.
+       produce: a chip failed
   2    bad input: usage, unknown model, a HEX file that cannot be read or has a fault,
        a problem with the device file
   3    the programmer or port: cannot open, no answer within the reply timeout, port error

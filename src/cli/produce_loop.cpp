@@ -12,6 +12,7 @@
 #include "buffer/hex_reader.h"
 #include "buffer/hex_text.h"
 #include "cli/cli_run.h"
+#include "cli/console_host.h"
 #include "devices/device_ids.h"
 #include "production/batch_tally.h"
 #include "production/production_log.h"
@@ -179,7 +180,14 @@ int ProduceLoop::programChip(const SocketReading& chip) {
   const RunResult& result = s_.run(&Engine::StartProgramAll);
   const double seconds = s_.clock.nowSeconds() - started;
 
-  if (result.outcome == RunOutcome::ChipRefused) return skipWrongChip(readSocket());  // changed after it was read
+  if (result.outcome == RunOutcome::ChipRefused) {
+    // The chip changed after it was read (taken out, or another put in): nothing was written.
+    const SocketReading now = readSocket();
+    if (now.kind == SocketReading::Kind::Failed) return now.exitCode;
+    if (now.kind == SocketReading::Kind::OtherChip) return skipWrongChip(now);
+    s_.out << "Not programmed: " << OneLine(result.status) << "\n" << std::flush;
+    return kExitSuccess;
+  }
   const bool passed = result.outcome == RunOutcome::Completed;
   const bool interrupted = s_.signalReceived() != 0;
   const std::string part = PartName(s_.model.name, chip.match);
