@@ -91,13 +91,15 @@ int createTemporaryBeside(const std::string& target, std::string& temporaryName)
 }
 
 // Makes a completed rename durable; a failure here leaves a complete file either way.
-void syncFolderOf(const std::string& target) {
+// A file system that cannot flush a folder at all (EINVAL) has nothing more to give.
+bool syncFolderOf(const std::string& target) {
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
+  return synced;
 }
 
 }  // namespace
@@ -165,8 +167,7 @@ FileWriteResult ReplaceFileContents(const std::string& path, const std::string& 
     ::unlink(temporaryName.c_str());
     return writeFailure(error);
   }
-  syncFolderOf(target);
-  return FileWriteResult{true, {}};
+  return FileWriteResult{true, {}, syncFolderOf(target)};
 }
 
 }  // namespace halvren

@@ -21,6 +21,9 @@ FileReadResult ReadWholeFile(const std::string& path, std::int64_t maxBytes);
 struct FileWriteResult {
   bool ok = false;
   std::string reason;  // the system's reason when !ok
+  // Whether the folder was flushed after the rename, so that the new file survives a
+  // power loss; false after a failed flush (the file is complete either way).
+  bool folderSynced = false;
 };
 
 // Makes the file at path hold exactly contents. The text goes to a new file beside it,

@@ -1,6 +1,9 @@
 #include "cli/cli_options.h"
 
+#include <filesystem>
 #include <optional>
+
+#include "production/whole_number.h"
 
 namespace halvren::cli {
 namespace {
@@ -15,6 +18,7 @@ constexpr CommandName kCommands[] = {
     {"program", Command::Program, true}, {"verify", Command::Verify, true}, {"read", Command::Read, true},
     {"erase", Command::Erase, false},    {"blank", Command::Blank, false},  {"detect", Command::Detect, false},
     {"models", Command::Models, false},  {"checksum", Command::Checksum, true},
+    {"produce", Command::Produce, true},
 };
 
 const CommandName* findCommand(const std::string& word) {
@@ -24,11 +28,71 @@ const CommandName* findCommand(const std::string& word) {
   return nullptr;
 }
 
+// Whether two paths, as typed, name the same file (links aside).
+bool samePath(const std::string& a, const std::string& b) {
+  std::error_code ignored;
+  return std::filesystem::absolute(a, ignored).lexically_normal() ==
+         std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
+// The options of 'produce', as typed.
+struct ProduceTexts {
+  std::string count;
+  std::string serial;
+  std::string serialBytes;
+  std::string serialFile;
+  std::string log;
+  // The first of them given, for the message when they come with another command.
+  std::string firstGiven;
+
+  std::string* target(const std::string& name) {
+    if (name == "--count") return &count;
+    if (name == "--serial") return &serial;
+    if (name == "--serial-bytes") return &serialBytes;
+    if (name == "--serial-file") return &serialFile;
+    if (name == "--log") return &log;
+    return nullptr;
+  }
+};
+
+// Turns the typed produce options into the command's; the usage error, or empty.
+std::string readProduceOptions(const ProduceTexts& typed, CliOptions& o) {
+  if (typed.firstGiven.empty()) return {};
+  if (o.command != Command::Produce) return typed.firstGiven + " belongs to 'produce'";
+  if (!typed.count.empty()) {
+    const std::optional<std::uint32_t> count = production::ReadWholeNumber(typed.count);
+    if (!count || *count == 0) return "--count wants a number of chips from 1 up, not '" + typed.count + "'";
+    o.count = *count;
+  }
+  if (typed.serial.empty()) {
+    if (!typed.serialBytes.empty()) return "--serial-bytes needs --serial";
+    if (!typed.serialFile.empty()) return "--serial-file needs --serial";
+  } else {
+    const production::ParsedSerialPlan parsedPlan = production::ParseSerialPlan(typed.serial);
+    if (!parsedPlan.plan) return "--serial: " + parsedPlan.error;
+    o.serial = parsedPlan.plan;
+    if (!typed.serialBytes.empty()) {
+      const std::optional<int> bytes = production::ParseSerialBytes(typed.serialBytes);
+      if (!bytes) return "--serial-bytes wants 1 to 4, not '" + typed.serialBytes + "'";
+      o.serial->bytes = *bytes;
+    }
+  }
+  // Appending log lines to the image, or a number over the log, would ruin both.
+  const auto same = [](const std::string& a, const std::string& b) { return !a.empty() && samePath(a, b); };
+  if (same(typed.log, o.file)) return "--log names the HEX file " + o.file;
+  if (same(typed.serialFile, o.file)) return "--serial-file names the HEX file " + o.file;
+  if (same(typed.serialFile, typed.log)) return "--serial-file and --log name the same file " + typed.log;
+  o.serialFile = typed.serialFile;
+  o.logFile = typed.log;
+  return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
   CliOptions& o = parsed.options;
+  ProduceTexts produce;
   std::vector<std::string> words;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -56,6 +120,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (name == "--model") target = &o.model;
       else if (name == "--port") target = &o.port;
       else if (name == "--baud") target = &o.baud;
+      else if (std::string* own = produce.target(name)) {
+        target = own;
+        if (produce.firstGiven.empty()) produce.firstGiven = name;
+      }
     } else {
       name = a.substr(0, 2);
       if (a.size() > 2) value = a.substr(2);
@@ -101,6 +169,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (o.noVerify && o.command != Command::Program && parsed.error.empty())
     parsed.error = "--no-verify belongs to 'program'";
+  if (parsed.error.empty()) parsed.error = readProduceOptions(produce, o);
   return parsed;
 }
 
@@ -110,8 +179,10 @@ std::string UsageText() {
 Runs one operation of the Tarvane Halvren programmer and tells by its exit code how it went.
 
 Commands:
-  program FILE   Program All with the image in FILE, then Verify (--no-verify skips the Verify)
-  verify FILE    Verify the chip against the image in FILE
+  program FILE   Program All with the image in FILE, then verify what it wrote: FLASH to
+                 the end of the last page with data, EEPROM to its last byte that is not
+                 FFh, user IDs and configuration words (--no-verify skips the verify)
+  verify FILE    Verify the whole chip against the image in FILE
   read FILE      Read All and write the chip's image to FILE (Intel HEX, replaced whole)
   erase          Erase All
   blank          Blank Check
@@ -119,6 +190,10 @@ Commands:
   models         list the models of the device database, one a line
   checksum FILE  print the checksum of the image in FILE as Microchip's tools compute it
                  for the model's part ("1A2Bh"); an F or LF name chooses that part
+  produce FILE   program and verify chip after chip with the image in FILE: waits for
+                 each chip, then for the socket to be empty again; a wrong chip is left
+                 unwritten. One line per chip and a summary on standard output; Ctrl+C
+                 ends it
 
 Options:
   -m, --model NAME   model as named in the database; case-insensitive; "PIC16F1827"
@@ -131,13 +206,28 @@ Options:
       --help         this text
       --version      the version
 
+Options of produce:
+      --count N            stop after N chips
+      --serial PLACE:START[:STEP]
+                           a serial number in each chip, START for the first, STEP
+                           (default 1) more for each next chip that passed. PLACE is
+                           flash:ADDR (RETLW 34xxh words from word ADDR, which the image
+                           must hold blank or as RETLW placeholders) or eeprom:ADDR
+                           (blank bytes from ADDR); least significant byte first
+      --serial-bytes N     bytes of the serial number, 1 to 4 (default 4)
+      --serial-file FILE   the next serial number is read from FILE (START when it does
+                           not exist) and written back after each chip that passed
+      --log FILE           append one CSV line per chip to FILE
+  Numbers may be decimal, or hexadecimal after &H or 0x.
+
 Model, port and baud rate default to the window's stored settings; halvren-cli
 never changes them. program, verify and read also print the image's checksum on
 standard error, for the part the device ID check found.
 
 Exit codes:
   0    success
-  1    the chip disagrees (Verify mismatch, not blank); the report goes to standard output
+  1    the chip disagrees (Verify mismatch, not blank); the report goes to standard output.
+       produce: a chip failed
   2    bad input: usage, unknown model, a HEX file that cannot be read or has a fault,
        a problem with the device file
   3    the programmer or port: cannot open, no answer within the reply timeout, port error

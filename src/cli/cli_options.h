@@ -1,15 +1,19 @@
 #pragma once
 // The command line of halvren-cli: what it was asked to do, read from its arguments.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "production/serial_number.h"
+
 namespace halvren::cli {
 
-enum class Command { None, Program, Verify, Read, Erase, Blank, Detect, Models, Checksum };
+enum class Command { None, Program, Verify, Read, Erase, Blank, Detect, Models, Checksum, Produce };
 
 struct CliOptions {
   Command command = Command::None;
-  std::string file;   // program, verify, read, checksum
+  std::string file;   // program, verify, read, checksum, produce
   std::string model;  // empty: the window's stored model
   std::string port;   // empty: the window's stored port
   std::string baud;   // empty: the window's stored baud rate
@@ -17,6 +21,11 @@ struct CliOptions {
   bool noVerify = false;
   bool help = false;
   bool version = false;
+  // produce
+  std::uint32_t count = 0;                          // chips to program; 0 for no limit
+  std::optional<production::SerialPlan> serial;     // --serial, with --serial-bytes
+  std::string serialFile;                           // the next serial number, kept between runs
+  std::string logFile;                              // the CSV log
 };
 
 struct ParsedCommandLine {

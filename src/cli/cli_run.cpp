@@ -16,6 +16,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_wording.h"
 #include "cli/console_host.h"
+#include "cli/produce_loop.h"
 #include "devices/active_model.h"
 #include "devices/device_ids.h"
 #include "devices/device_table.h"
@@ -113,6 +114,7 @@ class Session {
         errors_(errors),
         dataFolder_(std::move(dataFolder)),
         programmer_(programmer),
+        terminal_(terminal),
         host_(errors, options.quiet, terminal),
         settings_(QtSettingsStore::Access::ReadOnly),
         engine_(buffer_, model_, portState_, host_, programmer.link(), clock_),
@@ -136,6 +138,11 @@ class Session {
   int loadImage();
   int openPort();
   int runOperation(void (Engine::*start)(), const std::string& title);
+  // Runs an operation to its end with its messages held back.
+  const RunResult& runHeld(void (Engine::*start)());
+  // The exit code of a run that did not complete, its message printed.
+  int reportFailure(const RunResult& result, const std::string& title);
+  int produce();
   // The buffer's checksum for the part chosen or found, "6712h".
   std::string checksum() const { return checksumText(imageChecksum(buffer_, model_.checksumMasks.forPart(part_))); }
   void reportChecksum() { info("Checksum: " + checksum()); }
@@ -147,6 +154,7 @@ class Session {
   std::string dataFolder_;
   std::string deviceFilePath_;
   ProgrammerConnection& programmer_;
+  bool terminal_;
   ConsoleHost host_;
   QtSettingsStore settings_;
   DeviceTable devices_;
@@ -241,20 +249,31 @@ int Session::interrupted() {
   return 128 + signals_.received();
 }
 
-int Session::runOperation(void (Engine::*start)(), const std::string& title) {
-  if (signals_.received() != 0) return interrupted();
+const RunResult& Session::runHeld(void (Engine::*start)()) {
   host_.holdMessages(true);
   (engine_.*start)();
   while (engine_.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   host_.holdMessages(false);
   host_.endProgressLine();
   host_.takeHeldMessages();
+  return engine_.result();
+}
+
+int Session::runOperation(void (Engine::*start)(), const std::string& title) {
   if (signals_.received() != 0) return interrupted();
-  const RunResult& result = engine_.result();
+  const RunResult& result = runHeld(start);
+  if (signals_.received() != 0) return interrupted();
+  if (result.outcome == RunOutcome::Completed) {
+    info(host_.lastStatus());
+    return kExitSuccess;
+  }
+  return reportFailure(result, title);
+}
+
+int Session::reportFailure(const RunResult& result, const std::string& title) {
   const std::string message = OneLine(result.message);
   switch (result.outcome) {
     case RunOutcome::Completed:
-      info(host_.lastStatus());
       return kExitSuccess;
     case RunOutcome::Mismatches: {
       // The report, line for line as the window shows it.
@@ -289,6 +308,24 @@ int Session::runOperation(void (Engine::*start)(), const std::string& title) {
   return fail(kExitProgrammer, "Serial port " + portName_ + " error! " + title + " aborted.");
 }
 
+int Session::produce() {
+  ProduceSession session{options_,
+                         out_,
+                         errors_,
+                         terminal_,
+                         engine_,
+                         buffer_,
+                         model_,
+                         devices_,
+                         clock_,
+                         [this] { return signals_.received(); },
+                         [this](void (Engine::*start)()) -> const RunResult& { return runHeld(start); },
+                         [this](const RunResult& result, const std::string& title) { return reportFailure(result, title); },
+                         [this](int code, const std::string& text) { return fail(code, text); },
+                         [this](const std::string& text) { info(text); }};
+  return RunProduceLoop(session);
+}
+
 int Session::run() {
   if (const int code = loadDevices()) return code;
   if (options_.command == Command::Models) {
@@ -298,7 +335,7 @@ int Session::run() {
   }
   if (const int code = chooseModel()) return code;
   if (options_.command == Command::Program || options_.command == Command::Verify ||
-      options_.command == Command::Checksum) {
+      options_.command == Command::Checksum || options_.command == Command::Produce) {
     if (const int code = loadImage()) return code;
   }
   if (options_.command == Command::Checksum) {
@@ -308,11 +345,13 @@ int Session::run() {
   if (const int code = openPort()) return code;
   switch (options_.command) {
     case Command::Program:
+      // The verify that follows compares what the run wrote, not the whole chip.
+      engine_.setVerifyAfterProgramming(!options_.noVerify);
       if (const int code = runOperation(&Engine::StartProgramAll, "Program All")) return code;
-      if (!options_.noVerify)
-        if (const int code = runOperation(&Engine::StartVerify, "Verify")) return code;
       reportChecksum();
       return kExitSuccess;
+    case Command::Produce:
+      return produce();
     case Command::Verify:
       if (const int code = runOperation(&Engine::StartVerify, "Verify")) return code;
       reportChecksum();

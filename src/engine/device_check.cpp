@@ -64,6 +64,8 @@ void Engine::checkDeviceId() {
   if (checkIsMisplaced()) return;
   const std::int32_t word = state_.tempWord & kDeviceIdWordMask;
   const bool detecting = operation_ == Operation::Detect;
+  // Detect keeps the word whatever it names: an empty socket or an unknown chip too.
+  if (detecting) detectedWord_ = word;
   if (!detecting) {
     const DeviceIds& own = model_.deviceIds;
     if (own.status == DeviceIds::Status::Absent) return advanceThenNext();
@@ -95,7 +97,6 @@ void Engine::checkDeviceId() {
   const DeviceIds otherIds = ParseDeviceIds(other.deviceIdText);
   if (detecting) {
     detected_ = found;
-    detectedWord_ = word;
     host_.setStatus(FoundPartText(other.name, otherIds, found.match, word));
     return advanceThenNext();
   }

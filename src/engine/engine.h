@@ -78,14 +78,19 @@ class Engine {
   // Options > Detect Microcontroller Model: runs the database's detect script, which
   // reads the device ID, and selects the model whose ID it is.
   void StartDetect();
-  // What the last Detect found: the model (0 when none) and F or LF part, and the ID word.
+  // What the last Detect found: the model (0 when none) and F or LF part, and the ID word
+  // it read (also when the socket read as empty or the chip as unknown; 0 before the read).
   const ChipIdentity& detectedChip() const { return detected_; }
   std::int32_t detectedWord() const { return detectedWord_; }
 
   // With this on, Program All goes on with the model's verify algorithm once its own
   // algorithm is done, and reports success only when the chip then reads back as the
   // buffer: the wire has no checksum, so a lost or garbled byte can put a run out of step
-  // without anything else noticing. Off (the default) ends Program All after programming.
+  // without anything else noticing. That verify compares what the run wrote: FLASH up
+  // to the end of the last page holding a non-blank word, the EEPROM up to its last
+  // non-FFh byte, the user IDs and the configuration words (the rest was bulk-erased by
+  // the same run); StartVerify compares the whole chip. Off (the default) ends Program
+  // All after programming.
   void setVerifyAfterProgramming(bool on) { verifyAfterProgramming_ = on; }
   bool verifyAfterProgramming() const { return verifyAfterProgramming_; }
 
@@ -182,6 +187,8 @@ class Engine {
   void Complete();
   Ending completion();
   void startVerifyHalf();
+  // The verify half's FLASH and EEPROM loops end where the program half's data ends.
+  void boundToWrittenExtent();
   bool refuseLongWaits(const InstructionList& list, Operation script);
   void prepareRun(const InstructionList& list, Operation script);
   void LoadScript(const InstructionList& list);

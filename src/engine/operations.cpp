@@ -78,6 +78,7 @@ void Engine::startOperation(Operation op) {
                      "The device file holds no detect algorithm (\"detectalg:\"), so the chip cannot be detected."});
     detectList_ = SplitInstructions(script);
     detected_ = ChipIdentity{};
+    detectedWord_ = 0;
   }
   const InstructionList* list = nullptr;
   const char* startText = "";
@@ -159,12 +160,28 @@ void Engine::startVerifyHalf() {
   // Runs inside the step that completed the program algorithm; that step's end arms the
   // reply timer for the first request sent here.
   prepareRun(model_.verifyInstructions, Operation::Verify);
+  boundToWrittenExtent();
   ResetMismatchReport();
   state_.programCounter = 1;
   state_.phase = Phase::SendCommand;
   host_.setStatus("Begin verify.");
   host_.yieldToEventLoop();
   Execute(decoded_[1]);
+}
+
+void Engine::boundToWrittenExtent() {
+  // The program half began with a bulk erase, so beyond the last page that held data
+  // and the last EEPROM byte that was not FFh the chip is as erased as the buffer says:
+  // reading it back would only cost exchanges.
+  InterpreterState& s = state_;
+  const std::int32_t last = lastProgrammedFlashWord(buffer_);
+  if (last >= 0 && model_.pageSize > 0) {
+    const std::int64_t pageEnd = last - last % model_.pageSize + model_.pageSize - 1;
+    s.flashLast = static_cast<std::int32_t>(std::min<std::int64_t>(pageEnd, s.flashLast));
+  } else {
+    s.flashLast = last;
+  }
+  s.eepromLast = lastProgrammedEepromByte(buffer_);
 }
 
 void Engine::Complete() {

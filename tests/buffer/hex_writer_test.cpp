@@ -1,8 +1,6 @@
 #include "buffer/hex_writer.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include "buffer/hex_reader.h"
 #include "buffer_test_support.h"
 #include "support/fake_ui_host.h"
+#include "support/file_size_limit.h"
 
 namespace halvren {
 namespace {
@@ -199,29 +198,6 @@ TEST(HexWriter, ReplacesAnExistingFileAndKeepsItsPermissions) {
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"image.hex", "link.hex"}));
 }
 
-// Lowers the file size limit for the scope of one write, with SIGXFSZ ignored, so
-// that the write fails with EFBIG instead of ending the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    savedHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, savedHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t savedHandler_;
-};
-
 TEST(HexWriter, LeavesTheOldFileAndNoTemporaryFileWhenAWriteFails) {
   test::TempFolder folder;
   const std::string oldContents = record("02000000AB2A") + "\r\n:00000001FF\r\n";
@@ -231,7 +207,7 @@ TEST(HexWriter, LeavesTheOldFileAndNoTemporaryFileWhenAWriteFails) {
   const std::string existing = folder.file("existing.hex");
   test::writeFile(existing, oldContents);
   {
-    FileSizeLimit limit(4096);
+    test::FileSizeLimit limit(4096);
     const FileWriteResult result = writeHexFile(existing, big);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, "File too large");

@@ -147,8 +147,7 @@ TEST_P(PartFamilies, DetectEraseBlankCheckProgramAndReadThroughTheCommandLine) {
   EXPECT_EQ(ExitStatus(cli(sim, "blank"), output), 0) << output;
 
   EXPECT_EQ(ExitStatus(cli(sim, "program '" + image + "'"), output), 0) << output;
-  EXPECT_NE(output.find("Chip programmed."), std::string::npos) << output;
-  EXPECT_NE(output.find("Chip verified."), std::string::npos) << output;
+  EXPECT_NE(output.find("Chip programmed and verified."), std::string::npos) << output;
   EXPECT_EQ(ExitStatus(cli(sim, "read '" + path("read.hex") + "'"), output), 0) << output;
   EXPECT_EQ(sim.stop(), 0);
 

@@ -197,8 +197,9 @@ TEST_F(ProgramOnFileChange, FaultyReplacementShowsTheReadersMessageAndProgramsNo
 }
 
 TEST_F(ProgramOnFileChange, ChangesDuringARunWaitForItAndProgramOnceAfter) {
-  // A slow line keeps the run going while the file changes twice.
-  ASSERT_NO_FATAL_FAILURE(startWithFile(kFirst, {"--baud", "38400"}));
+  // A slow programmer keeps the run going while the file changes twice: Verify after
+  // Programming reads back only the few words written, so the line alone is too quick.
+  ASSERT_NO_FATAL_FAILURE(startWithFile(kFirst, {"--baud", "38400", "--latency-us", "15000"}));
   // Whether each Program All asked for started (this slot runs after the engine's).
   std::vector<bool> started;
   QObject::connect(&app->form, &MainWindow::programAllRequested, [&] { started.push_back(app->engine->running()); });

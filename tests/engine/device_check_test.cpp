@@ -220,14 +220,18 @@ TEST_F(DeviceCheckTest, DetectSelectsTheModelWhoseIdTheChipReports) {
 }
 
 TEST_F(DeviceCheckTest, DetectReportsAnEmptySocketAndAnUnknownPartWithoutSelecting) {
-  words = {0x0000};
+  // The word read stays known, for a front end that waits for a chip to go in.
+  words = {0x3FFF};
   engine.StartDetect();
   answerUntilDone();
   EXPECT_EQ(host.status, "No chip found. Detect aborted.");
+  EXPECT_EQ(engine.detectedWord(), 0x3FFF);
   words = {0x1ABC};
   engine.StartDetect();
   answerUntilDone();
   EXPECT_EQ(host.status, "Unknown chip, device ID word 1ABCh. Detect aborted.");
+  EXPECT_EQ(engine.detectedWord(), 0x1ABC);
+  EXPECT_EQ(engine.detectedChip().model, 0);
   EXPECT_TRUE(chosen.empty());
   EXPECT_FALSE(host.locked);
 

@@ -110,7 +110,9 @@ TEST_F(VerifyAfterProgramming, ChipThatReadsBackAsWrittenIsProgrammedAndVerified
   EXPECT_TRUE(host.locked);
   const std::vector<std::uint8_t> wire = answerUntilDone();
   EXPECT_EQ(requests(wire, kRequestWord), 16);
-  EXPECT_EQ(requests(wire, kRequestReadWord), 16);
+  // The verify half reads back the one page of 4 words that holds data; the rest of
+  // the 16 was erased by the same run.
+  EXPECT_EQ(requests(wire, kRequestReadWord), 4);
   EXPECT_EQ(requests(wire, 101), 2);  // the verify half switches the voltages on again
   EXPECT_EQ(requests(wire, 103), 2);
   EXPECT_FALSE(engine.running());
@@ -131,6 +133,34 @@ TEST_F(VerifyAfterProgramming, MismatchSaysProgrammingFailedWithTheVerifyReport)
                   "Chip verify failed:\r\n\r\nMemory Location,   Read Value,   Expected,\r\n"
                   "FLASH Word 0001h,   0969h,   0968h,\r\n", kMessageError);
   for (const std::string& status : host.statusHistory) EXPECT_EQ(status.find("Chip programmed"), std::string::npos);
+}
+
+TEST_F(VerifyAfterProgramming, ReadsBackToTheEndOfTheLastPageWithDataAndTheLastEepromByte) {
+  model.verifyInstructions =
+      SplitInstructions("begin,setflashloop,temp=s04,checkflash,loop,seteepromloop,temp=s05,checkeeprom,loop,end");
+  const struct {
+    int lastWord;    // -1: no FLASH data
+    int lastByte;    // -1: no EEPROM data
+    int flashReads;
+    int eepromReads;
+  } cases[] = {{1, -1, 4, 0}, {4, 2, 8, 3}, {15, 7, 16, 8}, {-1, 0, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastWord);
+    resetBuffer(buffer);
+    if (c.lastWord >= 0) buffer.flash[static_cast<std::size_t>(c.lastWord)] = 0x0123;
+    if (c.lastByte >= 0) buffer.eeprom[static_cast<std::size_t>(c.lastByte)] = 0x12;
+    words.clear();
+    for (int i = 0; i < c.flashReads; ++i) words.push_back(i == c.lastWord ? 0x0123 : 0x3FFF);
+    for (int i = 0; i < c.eepromReads; ++i) words.push_back(i == c.lastByte ? 0x12 : 0xFF);
+    engine.StartProgramAll();
+    const std::vector<std::uint8_t> wire = answerUntilDone();
+    EXPECT_EQ(requests(wire, kRequestReadWord), c.flashReads + c.eepromReads);
+    EXPECT_EQ(engine.outcome(), RunOutcome::Completed) << host.status;
+  }
+  // Verify on its own still reads the whole chip.
+  words.assign(24, 0x3FFF);
+  engine.StartVerify();
+  EXPECT_EQ(requests(answerUntilDone(), kRequestReadWord), 16 + 8);
 }
 
 TEST_F(VerifyAfterProgramming, OffProgramsOnlyAsBefore) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,8 @@
 #include "programmer.h"
 #include "serial_endpoint.h"
 #include "sim_options.h"
+#include "socket_control.h"
+#include "platform/wire_protocol.h"
 
 namespace {
 
@@ -38,6 +41,11 @@ class Simulator {
     if (options.trace) {
       programmer_.setTrace([this](const std::string& line) { trace(line); });
       chip_.setTrace([this](const std::string& line) { trace("    chip: " + line); });
+    }
+    if (!options.socketPath.empty()) {
+      socket_.emplace(options.socketPath, chip_, options.noChip, [this](halvren::sim::Chip& chip) {
+        if (options_.trace) chip.setTrace([this](const std::string& line) { trace("    chip: " + line); });
+      });
     }
     answerLatency_ = options.answerLatencyMs / 1000.0;
     if (options.baud > 0) {
@@ -87,6 +95,9 @@ class Simulator {
 
   double now() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
+  // The chip still in a changeable socket goes to its dump file; false when that fails.
+  bool dumpSocket() { return !socket_ || socket_->dumpAtExit(now()); }
+
  private:
   void trace(const std::string& line) const {
     std::fprintf(stderr, "%10.3f  %s\n", now() * 1000.0, line.c_str());
@@ -120,6 +131,12 @@ class Simulator {
       return;
     }
     double ready = byteTime_ > 0 ? rxFree_ : now();
+    // A chip can only have been changed while the voltages were off.
+    if (socket_ && (byte == halvren::kRequestPowerOnVddFirst || byte == halvren::kRequestPowerOnVppFirst) &&
+        !chip_.powered()) {
+      socket_->beforePowerOn(ready);
+      programmer_.setEmptySocket(socket_->empty());
+    }
     const std::vector<std::uint8_t> answer = programmer_.receive(byte, ready);
     if (answer.empty()) return;
     if (options_.latencyUs > 0) {
@@ -169,6 +186,7 @@ class Simulator {
   long received_ = 0;
   long sent_ = 0;
   std::uint32_t garble_ = 1;
+  std::optional<halvren::sim::SocketControl> socket_;
 };
 
 }  // namespace
@@ -226,6 +244,11 @@ int main(int argc, char** argv) {
   const int status = simulator.run();
 
   attachment.detach();
+  if (!simulator.dumpSocket()) {
+    std::cerr << "halvren-sim: cannot write the dump of the chip in the socket\n";
+    CloseEndpoint(endpoint);
+    return 1;
+  }
   chip.settle(simulator.now());
   if (!options.dumpPath.empty() && !DumpHexFile(options.dumpPath, chip)) {
     std::cerr << "halvren-sim: cannot write " << options.dumpPath << "\n";

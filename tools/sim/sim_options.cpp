@@ -40,6 +40,11 @@ std::string SimUsage() {
          "  --part NAME             chip in the socket (default PIC16F1827); --list-parts shows all\n"
          "  --no-chip               the socket is empty: the chip gets nothing and every word\n"
          "                          read is 0000h (with --dump, the part's dump stays as loaded)\n"
+         "  --socket FILE           a socket whose chip can be changed while running: FILE is read\n"
+         "                          before each power-on, and a new text in it changes the chip:\n"
+         "                          \"PART [OUT.hex]\" puts a new blank chip of PART in (its contents go\n"
+         "                          to OUT.hex when it is taken out or at exit), \"empty\" takes it out.\n"
+         "                          Until FILE first names one, the chip is that of --part or --no-chip\n"
          "  --preload FILE.hex      load the chip from an Intel HEX file first\n"
          "  --dump FILE.hex         write the chip to an Intel HEX file at exit (also on SIGINT/SIGTERM)\n"
          "  --attach N              point the application's COM N at the pseudo-terminal through the\n"
@@ -87,6 +92,8 @@ ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
     } else if (name == "--part" && value(text)) {
       if (!FindPart(text)) { result.error = "unknown part: " + text; return result; }
       o.part = FindPart(text)->name;
+    } else if (name == "--socket" && value(text)) {
+      o.socketPath = text;
     } else if (name == "--preload" && value(text)) {
       o.preloadPath = text;
     } else if (name == "--dump" && value(text)) {

@@ -18,6 +18,7 @@ struct SimOptions {
   long loseAnswerByte = 0;  // every Nth byte to the application is lost, 0 for none
   long garbleAnswerByte = 0;  // every Nth byte to the application is replaced by another value, 0 for none
   bool noChip = false;       // the socket is empty
+  std::string socketPath;   // control file naming what is in the socket, read before each power-on
   bool trace = false;
   bool listParts = false;
   bool help = false;

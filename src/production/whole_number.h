@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A whole number typed on the command line for an address, a count or a serial number:
+// decimal digits, or hexadecimal digits after "&H" (as the program's other number
+// entries take them) or "0x". Unlike the lenient reader of device-file values, the whole
+// text must be the number, so "0x1O0" or "12,5" is refused rather than read as a
+// different value.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace halvren::production {
+
+// The number, or nothing when the text is not exactly one number of at most 32 bits.
+std::optional<std::uint32_t> ReadWholeNumber(std::string_view text);
+
+}  // namespace halvren::production
