@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application as the user runs it, put together for timing: the main window and
 // its start-up sequence, the engine, the QSerialPort programmer port and the Qt clock.

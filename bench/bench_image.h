@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program images for the runs: every FLASH word and EEPROM byte of the model in use
 // (none of them erased, so Program All writes the whole chip), or only the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The yardstick for the application's own share: a minimal program that replays a
 // run's transcript over the same serial device, as fast as blocking reads allow. It

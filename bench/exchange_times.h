@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where an exchange's time goes, seen from the program's side of the line: the wait from
 // a request's last byte to the first answer byte handed over, and the turnaround from

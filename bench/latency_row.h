@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cost of a USB serial adapter's latency timer. Each exchange of the lock-step
 // protocol waits for its answer, so an adapter that holds received bytes back adds its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvren-bench: how much the application adds to the time the wire itself takes.
 #include <QApplication>
 #include <algorithm>

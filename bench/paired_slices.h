@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application against the minimal client with the machine's drift taken out. On a
 // shared virtual machine the same program's time moves by 5 to 10 % from one run of a

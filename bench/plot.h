@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small PNG chart of run times against the wire floor over baud rates, drawn with
 // QPainter (needs the QGuiApplication): the times on top, their ratios to the floor below.

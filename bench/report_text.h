@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bench's figures as text: numbers through printf formats, and a set of runs as
 // its median with the range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up time: the bench launches itself as the application (the same start-up
 // sequence as the program's main) and times the launch until the child reports its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Durations counted in logarithmic bins: quantiles to within a tenth of a percent in a
 // fixed 81 KiB, where a run of a few hundred thousand exchanges kept as samples would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wire_count.h"
 
 #include "platform/wire_protocol.h"

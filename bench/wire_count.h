@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts what a run puts on the wire and how long its script waits, and notes the
 // moments of its exchanges, by standing between the engine and the real serial port and

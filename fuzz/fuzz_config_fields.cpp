@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a configuration field file, then every model's fields used
 // as the tooltips, the Configuration Bits dialog and the code protection question use
 // them.

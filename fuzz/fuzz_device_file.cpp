@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a device file, read from a real file the way start-up reads
 // it, then every model it yields activated and its buffer re-created, as start-up and
 // the model dialog do. The file must give the same table as its text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a HEX file, read into a buffer of every memory size that
 // the shipped device database gives, plus the degenerate sizes a hand-edited one can.
 // Whatever the buffer then holds (also after a refused file, which leaves part of it

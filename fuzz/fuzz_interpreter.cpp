@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any algorithm script against any stream of answer bytes, for each chip
 // operation, over buffers of ordinary and degenerate sizes. A run must end (completed
 // or abandoned) or wait for the next byte with the receive notification on; a reply

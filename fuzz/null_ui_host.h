@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A UiHost that shows nothing: the fuzz targets only care that the core survives.
 #include "platform/ui_host.h"

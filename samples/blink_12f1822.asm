@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; Toggles RA2 of a PIC12F1822 with a busy-wait delay; a byte counter in the data
 ; EEPROM. Assemble: gpasm blink_12f1822.asm -o blink_12f1822.hex
         processor 12f1822

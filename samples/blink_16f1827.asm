@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; Blinks the LEDs on PORTB of a PIC16F1827 through a pattern table, with a greeting
 ; in the data EEPROM. Assemble: gpasm blink_16f1827.asm -o blink_16f1827.hex
         processor 16f1827

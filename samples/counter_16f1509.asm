@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; Counts on PORTC of a PIC16F1509, a part without data EEPROM; a 128-entry table fills
 ; several write rows. Assemble: gpasm counter_16f1509.asm -o counter_16f1509.hex
         processor 16f1509

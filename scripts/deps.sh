@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests, the demo and the Debian package need.
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with Clang, libFuzzer, AddressSanitizer and UBSan, and runs
 # each for a bounded time from its committed seed corpus. A crash fails the run; the
 # reproducing input is printed to the log (hex) and kept under build-fuzz/artifacts/.

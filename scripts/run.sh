@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the application and the programmer simulator, starts the simulator on a
 # pseudo-terminal attached to COM16 and the application on it; the simulator stops when
 # the application ends. No hardware needed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test twice: a normal build, then a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer that stops at the first report. The normal build also
 # makes the Debian package and checks what it holds. Then the fuzz targets.

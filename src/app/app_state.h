@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records the whole run shares, created once at start-up and passed by reference.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running program: its shared records, the main window, the programmer port and the
 // engine that drives it, put together once at start-up.

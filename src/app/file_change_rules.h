@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a watched HEX file counts as changed and when its change is acted on. Editors and
 // compilers replace a file in several steps (truncate and write, write a copy and rename

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tools > "Program on File Change": watches the loaded HEX file, and the folder it lies
 // in (a file replaced by a rename or by delete and create is a new file, which a watch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File dialog filters as the core writes them, "Description|pattern|Description|pattern",
 // turned into Qt's form "Description (pattern);;Description (pattern)".

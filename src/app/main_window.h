@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MainWindow: the main window "Tarvane Halvren". The loaded-file line, the five operation
 // buttons, the model and size lines, the buffer view, the status line and "Test Vpp",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programmer's serial port in the window: opening the port with the remembered
 // number and baud rate, the three Options commands that change port,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up steps that come before the main window: where the program lives and what
 // happens when its device database cannot be used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a whole file into memory and replacing a file's contents safely: the two file
 // jobs of the HEX reader and writer. Failures come back as values with the system's reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The File menu's HEX commands, Open HEX File and Save Buffer As, as the main window runs
 // them: the file dialogs, the folder remembered between them, the loaded-file label and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Intel HEX reader: loads a HEX file into the memory buffer with the PIC16 word
 // address map (FLASH from 0, user IDs at 8000h-8003h, configuration words from 8007h,

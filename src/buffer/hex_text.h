@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hexadecimal text: upper-case digits out, upper-case digits only accepted in.
 #include <cstdint>

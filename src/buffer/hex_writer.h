@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Intel HEX writer: the whole buffer as a HEX file the reader accepts. FLASH records
 // from byte address 0 up to the last non-erased word, the user IDs at byte address 10000h

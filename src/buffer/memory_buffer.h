@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one in-memory image of the target chip: FLASH words, EEPROM bytes, the four user
 // ID words and the two or three configuration words, sized by the active model.

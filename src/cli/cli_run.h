@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // halvren-cli's one operation: the command line read, the device database, the model, the
 // HEX file and the port taken as the window takes them, the engine run to its end, and

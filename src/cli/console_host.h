@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the engine and the HEX reader ask of their host, answered on a console: progress
 // on standard error (a bar on a terminal, plain lines otherwise, nothing when quiet),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of halvren-cli, the command-line front end of the Tarvane Halvren programmer.
 #include <unistd.h>
 

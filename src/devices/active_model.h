@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The active model as the rest of the program works with it: sizes, voltage sequence,
 // timing, page size and the five scripts split into instructions.

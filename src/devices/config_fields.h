@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fields of the configuration words, by name: per model and per F or LF part,
 // each field's bit mask and its settings with Microchip's descriptions, read from

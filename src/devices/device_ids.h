@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device ID a chip reports at 8006h, and the "deviceid:" text that gives a model's
 // IDs: the F part's, then the LF part's, and optionally the mask that keeps the ID

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device database as read from halvrendevices.txt: every model's fields kept as the
 // text written after its key; nothing is interpreted until a model is activated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model chosen in an earlier run, as start-up restores it.
 #include "buffer/memory_buffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending a run that cannot go on: no answer, a dead port, or a script that cannot be
 // carried out. The controls always end up unlocked and the voltages switched off where
 // the port still works.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device ID check ("checkdeviceid"): the word the preceding "temp=" read fetched
 // from 8006h decides whether the run goes on, and what the user is told when it
 // cannot. Detect uses the same instruction to find the model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programming engine: runs one algorithm script against the programmer, one step
 // per answer byte, and carries out the five chip operations around it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How often a run services the window. The engine yields after every byte it sends, a
 // few hundred thousand times in a run of a large part, but a click waits unnoticed for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recognition of one script instruction text, done once per run when the starter copies
 // the script, so that a step dispatches on a decoded record instead of comparing texts.

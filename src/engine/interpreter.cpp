@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step procedure and the control instructions: power, limits, loops, page blocks, waits.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of the one algorithm run the engine carries out at a time.
 #include <cstdint>

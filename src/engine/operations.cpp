@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five chip operations: their starters and completion routines.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The requests of the wire protocol, the receive handler and the Test Vpp switch.
 #include "engine/engine.h"
 #include "platform/wire_protocol.h"

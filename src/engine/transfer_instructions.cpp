@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instructions that move words between the buffer and the chip, and the checks that
 // compare what the chip holds with what it should hold.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's identity, wherever it shows or is stored: window captions, the settings
 // store and the single-instance lock file all take their names from here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Case conversion of ASCII letters only. Device file keys, script instructions, hex
 // digits and model names are ASCII, and the result must not depend on the process

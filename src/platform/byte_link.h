@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's side of the serial port to the programmer. The Qt layer implements it
 // with QSerialPort; the tests with a recording fake.

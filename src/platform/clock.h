@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time as the engine sees it: a clock in seconds and a blocking wait. Tests replace
 // it with a fake so that script waits cost no real time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way this program reads a number from text: device file values, the stored
 // model number, the wait instruction "wN" and every number the user types.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a serial port is, in words the user recognises: the device a COM number means and,
 // where the system knows them, the adapter's description, maker and serial number.

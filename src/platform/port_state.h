@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programmer port as the rest of the program sees it. Owned by the serial port
 // settings of the main window; read by the chip operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user settings store "Tarvane Halvren". Implemented with QSettings in the Qt
 // layer and by an in-memory fake in the tests. No operation reports a failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the core asks of the main window. Implemented by MainWindow in the Qt layer and by
 // fakes in the tests. Every call runs on the one user-interface thread.

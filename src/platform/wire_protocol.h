@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte protocol between the program and the programmer. A request is its code byte,
 // followed by operand bytes for two of the codes; once the last byte of a request is in,

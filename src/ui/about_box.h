@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box of the "Help" menu: a plain message with the program's name, rights
 // and contact lines.

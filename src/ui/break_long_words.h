@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Breaks long words of a message so that long file paths wrap inside the message box.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Faces of the windows and of the message and input boxes: "Microsoft Sans Serif", or a
 // face of like metrics where it is missing (Liberation Sans, which is Arial's; DejaVu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four 48 x 48 pictures of the message box, drawn at run time.
 #include <QPixmap>

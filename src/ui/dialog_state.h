@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the message box and the input box exchange with their callers. The dialogs
 // are modal, so one record serves both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Messages and prompts arrive with "\r\n" between lines.
 #include <QString>

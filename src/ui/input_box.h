@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // InputBox: the input box. A prompt, one entry line, "Cancel" and "OK".
 #include <QDialog>

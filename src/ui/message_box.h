@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MessageBox: the message box. One message, a picture for its kind, "OK" or "Yes"/"No";
 // a click on the message copies it to the clipboard.

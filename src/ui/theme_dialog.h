@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ThemeDialog: "Change Color Theme". Lists the 46 themes; a click previews a theme on the
 // main window and stores it, "Select" keeps it, "Cancel" goes back to the theme of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting widgets from theme colours. Only the roles named here change: a themed
 // window's background does not reach its buttons, menus, scroll bars or grids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The current colour theme of the running program: its name and its palette.
 #include <string>

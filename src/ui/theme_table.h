@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 46 named colour themes and the palette of 15 colour slots they fill.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the windows and dialogs share for the whole run: the colour theme in force and
 // the record the modal dialogs exchange with their callers. The application's state

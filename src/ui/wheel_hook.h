@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's mouse wheel hook. While the main window is the active window,
 // every wheel turn over it is first handed to the window's MouseWheel, then takes its

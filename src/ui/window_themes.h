@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // settheme of the main window (MainWindow). The controls are found by their object names;
 // the configuration captions, the configuration values and the user ID values each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as the program runs it, on a private store with no serial port to be had,
 // and the operation buttons against that closed port.
 #include <fcntl.h>

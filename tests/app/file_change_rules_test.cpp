@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a watched HEX file counts as changed and settled, and the file stamps it is
 // judged by, on real files.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file watch on real files: every way an editor or a compiler replaces a file is
 // reported once it stands still, and nothing else is.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainWindow: its controls, menus, lock and window-host duties.
 #include <QAbstractButton>
 #include <QAction>

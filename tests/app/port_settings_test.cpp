@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programmer port: the start-up scan over real pseudo-terminals, opening with the
 // remembered settings, and the three Options prompts.
 #include <gtest/gtest.h>

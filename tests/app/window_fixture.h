@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window over a private, in-memory settings store and a small device table,
 // shown and active so that focus and mouse events behave as on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's yardstick: the minimal client must put a run's bytes on the line in the
 // same lock-step as the program, and refuse to time an exchange that went wrong.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's exchange figures come from binned durations: its quantiles must agree with
 // those of the sorted durations themselves to within a bin, and its totals exactly.
 #include <gtest/gtest.h>

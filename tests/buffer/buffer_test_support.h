@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the buffer tests: a private temporary folder, whole-file access, HEX record
 // text, buffers sized like real models and external tools run in a folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader and the writer against tools no one here wrote: gpasm (gputils) assembles
 // the sources under tests/buffer/asm, srec_cat (srecord) decodes the files both produce.
 #include <gtest/gtest.h>

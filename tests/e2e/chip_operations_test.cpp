@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every chip operation of the shipped device database, end to end: the engine drives
 // halvren-sim through the real QSerialPort on a pseudo-terminal, and the results are
 // checked against a gpasm-assembled image, the simulator's dump and srec_cat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvren-cli as a user runs it: a real process against halvren-sim on a pseudo-terminal,
 // judged by its exit code, its standard output and standard error, and the chip.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code protection question before Program All, in the real window against the
 // programmer simulator: "Cancel" sends the programmer nothing, "Program anyway" programs.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real application started offscreen over a damaged or unusable settings store:
 // it comes up with the defaults and, where it can write, repairs the store.
 #include <QDir>

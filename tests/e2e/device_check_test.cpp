@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device ID check end to end, one model per family: the engine drives halvren-sim
 // through QSerialPort, with the selected model's chip, another chip, an LF part and an
 // empty socket, and Detect finds the model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine wired as the main window wires it, for end-to-end runs: the application's
 // ProgrammerPort (QSerialPort) on the simulator's pseudo-terminal delivering the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a bench does to the serial line, against the simulator's fault options: bytes
 // lost in either direction, a programmer answering garbage, the device vanishing in the
 // middle of a run. Every run ends, unlocked, and none of them claims success for a chip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > "Program on File Change" in the real window against the programmer simulator:
 // the loaded HEX file is replaced on disk, and the chip follows it.
 #include <QAction>

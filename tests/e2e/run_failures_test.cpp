@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs that must fail on the simulator: an algorithm without its programming waits, and
 // a programmer that stops answering in the middle of a run.
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvren-sim --attach: the per-user "COMn Device" setting points at the simulator while
 // it runs and is put back afterwards.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test images for one chip model: assembled by gpasm from a generated source, and
 // compared through the simulator's own HEX reader or through srec_cat.

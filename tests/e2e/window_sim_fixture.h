@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application in its real window on the programmer simulator: halvren-sim on a
 // pseudo-terminal mapped to COM16, every other COM number pointing nowhere, the shipped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program in its real window against the programmer simulator: a HEX file is
 // opened through the File menu, programmed with "Program All" and checked with "Verify",
 // every byte going through QSerialPort and a pseudo-terminal.

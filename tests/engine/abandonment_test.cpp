@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs that cannot go on: no answer, a dead port, a script that cannot be carried out.
 // Each ends with the controls unlocked and says why.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device ID check: how a model's IDs are read from the database, and what a run
 // does with the word it reads at 8006h.
 #include <gtest/gtest.h>

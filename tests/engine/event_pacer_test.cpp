@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pace at which a run services the window: input at least every 10 ms, a changed
 // text painted at most once a frame.
 #include <gtest/gtest.h>

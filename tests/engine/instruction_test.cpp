@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which instruction a script text is taken for, and the values decoded from it.
 #include <gtest/gtest.h>
 

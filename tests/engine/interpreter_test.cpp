@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step procedure and the control instructions, driven through the starters and
 // OnReceive the way the window and the serial port drive them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chip operations around a run: refusal on a closed port, start texts, elapsed time.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window is serviced only once a request is on the line: a yield between a progress
 // text and its request, or between the bytes of a request, would hold the line idle
 // while the window repaints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping a run on request (the command line's Ctrl+C): the power-off request goes out
 // only once the programmer has answered the request before it in full, and the run ends
 // when the power-off is answered or the reply timer runs out.

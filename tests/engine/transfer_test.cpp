@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transfer and check instructions: what goes on the wire, what lands in the buffer,
 // and the mismatch report.
 #include <gtest/gtest.h>

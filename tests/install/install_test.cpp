@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed programs: cmake --install into a temporary prefix, then the window, the
 // command line and the simulator run from there, with no build-tree file beside them.
 #include <QDir>

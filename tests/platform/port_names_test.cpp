@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ports by name: the line that says what device a COM number is, and the permission hint.
 #include "platform/port_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's own HEX image: preload, dump, and what it refuses.
 #include "chip_hex.h"
 

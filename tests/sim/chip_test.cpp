@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chip model: address counter, latches and rows, erases, protection and timing.
 #include "chip.h"
 

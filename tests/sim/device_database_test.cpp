@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped device database against the simulator's own part table: two independent
 // transcriptions of the same published part data that must agree for every model.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware's byte protocol: how many answer bytes each request gets, and what
 // reaches the chip.
 #include "programmer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvren-sim as a program: its pseudo-terminal, dump, timing over the wire, wire-time
 // emulation and the injected faults.
 #include <unistd.h>

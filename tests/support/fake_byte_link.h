@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ByteLink that records every byte written and every switch of the receive
 // notification, for tests that check the bytes on the wire without a serial port.

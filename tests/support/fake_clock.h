@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Clock whose time moves only when the code under test sleeps or the test advances it.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Port descriptions from a table, as the system would give them for USB adapters; every
 // lookup is recorded.

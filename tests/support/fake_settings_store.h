@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-memory SettingsStore that keeps text and number values apart, as the real one does.
 #include <map>

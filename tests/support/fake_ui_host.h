@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A UiHost that records what the core shows, for tests without a window.
 #include <deque>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts halvren-sim as a child process, reads the device path it prints, and stops it
 // with SIGTERM (so that it writes its dump) when the test is done with it.

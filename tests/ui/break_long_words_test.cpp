@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Breaking long words of a message so that long paths wrap in the message box.
 #include "ui/break_long_words.h"
 

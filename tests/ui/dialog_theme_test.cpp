@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box, input box and theme dialog take their colours from the palette.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input box: answers, keys, the close control and growth with the prompt.
 #include "ui/input_box.h"
 

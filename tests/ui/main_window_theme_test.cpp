@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's colours: start-up, the palette on every themed control, and the
 // "Change Color Theme" command with its preview, Cancel and close control.
 #include <gtest/gtest.h>

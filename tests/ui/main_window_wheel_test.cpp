@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wheel over the real main window: the setting, one notch each way, the bar's
 // limits, and no scrolling behind a message box.
 #include <gtest/gtest.h>

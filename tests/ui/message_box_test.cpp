@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box: kinds, pictures, buttons and answers, layout, clipboard copy.
 #include "ui/message_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Select Microcontroller" dialog in the current theme: its window and the
 // highlight of the chosen model.
 #include <gtest/gtest.h>

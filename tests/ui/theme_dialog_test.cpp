@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Change Color Theme": the entries, preview on click, Select, Cancel and the close control.
 #include "ui/theme_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The theme table and LoadTheme's three cases.
 #include "ui/theme_state.h"
 

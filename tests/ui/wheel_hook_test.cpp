@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wheel hook: the setting, the rotation handed on, the active-window rule and the
 // event's normal course afterwards.
 #include "ui/wheel_hook.h"

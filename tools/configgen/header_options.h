@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the configuration word fields out of gputils' processor headers
 // (/usr/share/gputils/header/p16f1827.inc and the like): their "CONFIG1 Options",

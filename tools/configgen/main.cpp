@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvren-configgen DEVICE_FILE HEADER_FOLDER OUTPUT: writes the configuration field
 // data file for every model of the device file from gputils' processor headers.
 #include <fstream>

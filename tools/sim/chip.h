@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One PIC12F1xxx/PIC16F1xxx chip in Program/Verify mode as the programmer's ICSP lines
 // see it: the address counter, the write latches, program memory, configuration space

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Intel HEX in and out of the simulated chip, with the PIC16F1xxx word map: byte
 // address = 2 x word address, words LSB first; program memory from word 0, user IDs at

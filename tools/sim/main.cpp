@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvren-sim: stands in for the programmer hardware and one chip behind a serial line.
 #include <poll.h>
 #ifdef __linux__

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's own table of PIC12F1xxx/PIC16F1xxx parts, typed from Microchip's
 // DS41390C and DS41439A and, for the families those do not cover, from the PICkit 2

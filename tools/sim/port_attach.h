@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Points one of the application's COM numbers at the simulator's pseudo-terminal
 // through the per-user setting "COMn Device", and puts the setting back afterwards.

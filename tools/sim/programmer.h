@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programmer's firmware: the application's request bytes in, answer bytes out, the
 // ICSP commands and data passed on to the chip.

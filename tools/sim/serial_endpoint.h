@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's end of the serial line: a new pseudo-terminal, or an existing device.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // halvren-sim as a child process, for the programs that drive it (the tests and the
 // bench): started with its options, its pseudo-terminal path read from the first line

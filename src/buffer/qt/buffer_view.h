@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The buffer view of the main window: the FLASH and EEPROM grids with their scroll bars,
 // the configuration word values (the third only on models that have one), the four user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One memory grid of the main window (flashGrid or eepromGrid): eight rows of
 // fixed-pitch text, an address column and eight cells a row. Characters sit on a fixed

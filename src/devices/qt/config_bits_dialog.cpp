@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/qt/config_bits_dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ConfigBitsDialog: Tools > "Configuration Bits...". One row per field of each
 // configuration word: its name and a drop-down of the chip's own settings with their

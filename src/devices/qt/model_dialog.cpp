@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/qt/model_dialog.h"
 
 #include <QEvent>

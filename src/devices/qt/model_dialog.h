@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ModelDialog: the "Select Microcontroller" dialog. Every model of the device file as an entry
 // in two columns; the first 70 in their fixed places, further ones below them in the

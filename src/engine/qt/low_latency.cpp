@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/qt/low_latency.h"
 
 #include <linux/serial.h>

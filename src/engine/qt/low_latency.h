@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Low latency for the programmer port. Every exchange of the lock-step protocol waits for
 // its answer byte, and a USB serial adapter may hold received bytes back for its latency

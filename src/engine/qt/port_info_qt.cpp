@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/qt/port_info_qt.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's own list of serial ports (QSerialPortInfo) as a source of port descriptions.
 #include <QSerialPort>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which COM numbers open: the start-up scan of the window and the command line's default
 // port when none is stored.

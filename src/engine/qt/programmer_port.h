@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programmer's serial port: a QSerialPort that the engine writes its requests to and
 // whose answers it feeds to the engine, one step per byte. Also times the engine's wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's clock on Qt: monotonic seconds and a blocking wait.
 #include <QElapsedTimer>

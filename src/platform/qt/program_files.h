@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program's own files are: the folder of the executable, and the folder of
 // its data files (the device database and the configuration field data), for the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program for the tests that need separate processes.
 //   instance_probe hold [seconds]  takes the single-instance lock; prints "acquired" and
 //                                  holds it until standard input closes or the time is

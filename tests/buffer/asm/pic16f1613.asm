@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; PIC16F1613: 2048 FLASH words, no EEPROM, three configuration words, user IDs.
 ; Comments opened by a semicolon and an equals sign state what loading the assembled
 ; file must give (hex values): "model" FLASH words, EEPROM bytes and configuration

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; PIC16F1938: 16384 FLASH words, 256 EEPROM bytes.
 ; Comments opened by a semicolon and an equals sign state what loading the assembled
 ; file must give (hex values):

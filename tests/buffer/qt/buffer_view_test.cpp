@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FLASH and EEPROM grids, their scroll bars, the cell and configuration editors and
 // the wheel, driven through the real window.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > "Configuration Bits...", the configuration word tooltips and the code
 // protection question, in the main window as the user meets them.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Select Microcontroller" dialog, opened from the main window as the user opens it.
 #include <QAction>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine over a real QSerialPort on a pseudo-terminal, with the test playing the
 // programmer at the master end.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/settings_store_qt.h"
 #include "devices/model_restore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives a modal dialog from inside its own event loop: waits until a modal dialog
 // is open, then hands it to the test's action.

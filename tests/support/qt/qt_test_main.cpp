@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point for suites that need a QApplication (widgets, serial port, event loop).
 #include <QApplication>
 #include <gtest/gtest.h>
