@@ -44,8 +44,10 @@ TEST(SerialFile, ReadsANumberTypedByHandWithBlanksAround) {
 TEST(SerialFile, RefusesAFileThatHoldsAnythingButOneNumberNamingIt) {
   TempFolder folder;
   const std::string path = folder.file("serial.txt");
-  for (const char* contents : {"", "\n", "12 13\n", "-5\n", "&H10\n", "1e3\n", "99999999999999999999999\n",
-                               "1000\n1001\n", std::string(100, '1').c_str()}) {
+  const std::string tooLong(100, '1');
+  for (const std::string& contents : {std::string(), std::string("\n"), std::string("12 13\n"), std::string("-5\n"),
+                                      std::string("&H10\n"), std::string("1e3\n"),
+                                      std::string("99999999999999999999999\n"), std::string("1000\n1001\n"), tooLong}) {
     test::writeFile(path, contents);
     const SerialFileRead read = ReadSerialFile(path);
     EXPECT_EQ(read.status, SerialFileRead::Status::Failed) << "'" << contents << "'";
