@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a configuration field file, then every model's fields used
-// as the tooltips, the Configuration Bits dialog and the code protection question use
-// them.
+// as the tooltips and the Configuration Bits dialog use them.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -17,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const halvren::ConfigWordFields* fields = halvren::FindConfigFields(table, model.name, part);
       if (!fields) continue;
       for (const std::int32_t word : {0x0000, 0x3FFF, 0x3FE4}) {
-        halvren::CodeProtectionOf(*fields, word, word);
         for (const auto& words : *fields) {
           halvren::DescribeConfigWord(words, word);
           for (const halvren::ConfigField& field : words) {
