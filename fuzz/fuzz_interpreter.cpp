@@ -66,7 +66,7 @@ class EventHost : public halvren::fuzz::NullUiHost {
   void disable() override { locked = true; }
   void enable() override { locked = false; }
   void endApplication() override { ended = true; }
-  int ShowMessage(const std::string& text, int kind) override {
+  halvren::MessageAnswer ShowMessage(const std::string& text, halvren::MessageKind kind) override {
     ++messages;
     return NullUiHost::ShowMessage(text, kind);
   }
@@ -127,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   halvren::MemoryBuffer buffer;
   buffer.flashSize = kFlashSizes[(shape >> 4) & 7];
   buffer.eepromSize = kEepromSizes[(shape >> 2) & 3];
-  buffer.configErased = (events & 0x80) ? std::array<std::int32_t, 3>{0, -1, -1}
-                                        : std::array<std::int32_t, 3>{0, 0x3FFF, 0x3FFF};
+  buffer.configErased = (events & 0x80) ? std::array<std::int32_t, 4>{0, -1, -1, -1}
+                                        : std::array<std::int32_t, 4>{0, 0x3FFF, 0x3FFF, 0x3FFF};
   halvren::resetBuffer(buffer);
   if (shape & 0x80) {
     for (std::size_t i = 0; i < buffer.flash.size(); i += 3) buffer.flash[i] = static_cast<std::int32_t>(i * 37 % 0x4000);

@@ -9,7 +9,7 @@ class NullUiHost : public UiHost {
  public:
   void setStatus(const std::string&) override {}
   void yieldToEventLoop() override {}
-  int ShowMessage(const std::string&, int kind) override { return kind == kMessageQuestion ? kAnswerNo : kAnswerOk; }
+  MessageAnswer ShowMessage(const std::string&, MessageKind kind) override { return kind == kMessageQuestion ? kAnswerNo : kAnswerOk; }
   std::string AskText(const std::string&, const std::string&) override { return {}; }
   void disable() override {}
   void enable() override {}
