@@ -80,7 +80,9 @@ class EventHost : public halvren::fuzz::NullUiHost {
           const int endedBefore = listener->ended;
           const bool wasRunning = engine->running();
           engine->StartEraseAll();
-          if (!wasRunning && (engine->running() || listener->ended != endedBefore)) ++clickedRuns;
+          // A click while a run is ending is taken up once the engine call returns, and
+          // then starts (or is refused) like any other.
+          if (!wasRunning && (engine->running() || listener->ended != endedBefore || engine->busy())) ++clickedRuns;
         }
         break;
       default: break;
