@@ -141,11 +141,12 @@ void showOutOfRangeWarning(std::string list, UiHost& ui) {
 
 }  // namespace
 
-bool readHexText(std::string_view raw, MemoryBuffer& buffer, UiHost& ui) {
+bool readHexText(std::string_view raw, MemoryBuffer& buffer, UiHost& ui, std::int64_t* outOfRange) {
   buffer.wordsLoaded = 0;
+  if (outOfRange != nullptr) *outOfRange = 0;
   const std::string text = prepareText(raw);
-  std::string outOfRange;
-  RecordLoader loader(buffer, outOfRange);
+  std::string outside;
+  RecordLoader loader(buffer, outside);
   std::int64_t extendedAddress = 0;
   bool endOfFile = false;
   std::int64_t lineNumber = 0;
@@ -161,16 +162,18 @@ bool readHexText(std::string_view raw, MemoryBuffer& buffer, UiHost& ui) {
     }
     start = end + 1;
   }
-  if (!outOfRange.empty()) showOutOfRangeWarning(std::move(outOfRange), ui);
+  if (outOfRange != nullptr) *outOfRange = static_cast<std::int64_t>(outside.size() / kListEntryLength);
+  if (!outside.empty()) showOutOfRangeWarning(std::move(outside), ui);
   return true;
 }
 
-bool readHexFile(const std::string& path, MemoryBuffer& buffer, UiHost& ui) {
+bool readHexFile(const std::string& path, MemoryBuffer& buffer, UiHost& ui, std::int64_t* outOfRange) {
   buffer.wordsLoaded = 0;
+  if (outOfRange != nullptr) *outOfRange = 0;
   const FileReadResult file = ReadWholeFile(path, kMaxHexFileBytes);
   switch (file.status) {
     case FileReadResult::Status::kOk:
-      return readHexText(file.contents, buffer, ui);
+      return readHexText(file.contents, buffer, ui, outOfRange);
     case FileReadResult::Status::kTooLarge:
       ui.ShowMessage("The file " + path + " was not read:\r\nit holds " + std::to_string(file.size) +
                          " bytes, far more than any Intel HEX image of a PIC16 chip (at most " +

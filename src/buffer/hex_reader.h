@@ -23,9 +23,10 @@ constexpr std::int64_t kMaxHexFileBytes = 8 * 1024 * 1024;
 // when the file was accepted (an out-of-range warning may have been shown), false after a
 // fault or a file that cannot be read; both are reported through ui.ShowMessage with
 // kind 16, and the buffer may then hold part of the file.
-bool readHexFile(const std::string& path, MemoryBuffer& buffer, UiHost& ui);
+// outOfRange, when given, receives the number of addresses the warning named (0 for none).
+bool readHexFile(const std::string& path, MemoryBuffer& buffer, UiHost& ui, std::int64_t* outOfRange = nullptr);
 
 // The same on text already in memory (the file's whole contents).
-bool readHexText(std::string_view text, MemoryBuffer& buffer, UiHost& ui);
+bool readHexText(std::string_view text, MemoryBuffer& buffer, UiHost& ui, std::int64_t* outOfRange = nullptr);
 
 }  // namespace halvren

@@ -39,8 +39,11 @@ namespace {
 
 constexpr char kVersionText[] = "halvren-cli (Tarvane Halvren) 1.0";
 
-// SIGINT and SIGTERM reach the event loop through a pipe: the handler only writes the
-// signal number, and the run is stopped from the loop, between two engine steps.
+// SIGINT, SIGTERM, SIGHUP (the terminal or the SSH session closed) and SIGQUIT reach the
+// event loop through a pipe: the handler only writes the signal number, and the run is
+// stopped from the loop, between two engine steps, so the voltages go off. SIGPIPE is
+// ignored: a closed output shows as a failed write, which ends the run the same way.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 class SignalWatch {
  public:
   explicit SignalWatch(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
@@ -52,13 +55,16 @@ class SignalWatch {
     action.sa_handler = &SignalWatch::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &oldInt_);
-    ::sigaction(SIGTERM, &action, &oldTerm_);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &action, &old_[i]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &oldPipe_);
   }
   ~SignalWatch() {
     if (writeEnd_ < 0) return;
-    ::sigaction(SIGINT, &oldInt_, nullptr);
-    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &old_[i], nullptr);
+    ::sigaction(SIGPIPE, &oldPipe_, nullptr);
     writeEnd_ = -1;
     notifier_.reset();
     ::close(fds_[0]);
@@ -88,8 +94,8 @@ class SignalWatch {
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void()> onSignal_;
   int received_ = 0;
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
+  struct sigaction old_[std::size(kStopSignals)] {};
+  struct sigaction oldPipe_ {};
 };
 
 // The serial port in use.
@@ -106,7 +112,7 @@ class SerialProgrammer : public ProgrammerConnection {
   ProgrammerPort port_;
 };
 
-class Session {
+class Session : public ProductionStation {
  public:
   Session(const CliOptions& options, std::ostream& out, std::ostream& errors, bool terminal, std::string dataFolder,
           ProgrammerConnection& programmer)
@@ -123,31 +129,41 @@ class Session {
 
   int run();
 
- private:
-  int fail(int code, const std::string& text) {
+  // ProductionStation
+  RunResult runChip(Operation operation) override {
+    return runHeld(operation == Operation::Detect ? &Engine::StartDetect : &Engine::StartProgramAll);
+  }
+  std::int32_t detectedWord() const override { return engine_.detectedWord(); }
+  int signalReceived() const override { return signals_.received(); }
+  bool outputFailed() const override { return out_.fail() || errors_.fail(); }
+  int reportFailure(const RunResult& result, const std::string& title) override;
+  std::string failureText(const RunResult& result) const override;
+  int fail(int code, const std::string& text) override {
     host_.endProgressLine();
     errors_ << "halvren-cli: error: " << CommandLineWording(text) << '\n' << std::flush;
     return code;
   }
-  void info(const std::string& text) {
+  void info(const std::string& text) override {
     if (options_.quiet) return;
     host_.endProgressLine();
     errors_ << CommandLineWording(text) << '\n' << std::flush;
   }
+
+ private:
   int loadDevices();
   int chooseModel();
   int loadImage();
   int openPort();
   int runOperation(void (Engine::*start)(), const std::string& title);
-  // Runs an operation to its end with its messages held back.
-  const RunResult& runHeld(void (Engine::*start)());
-  // The exit code of a run that did not complete, its message printed.
-  int reportFailure(const RunResult& result, const std::string& title);
+  // Runs an operation to its end with its messages held back; a signal or an output
+  // that can no longer be written stops it.
+  RunResult runHeld(void (Engine::*start)());
   int produce();
   // The buffer's checksum for the part chosen or found, "6712h".
   std::string checksum() const { return checksumText(imageChecksum(buffer_, model_.checksumMasks.forPart(part_))); }
   void reportChecksum() { info("Checksum: " + checksum()); }
   int interrupted();
+  bool stopAsked() const { return signals_.received() != 0 || outputFailed(); }
 
   const CliOptions& options_;
   std::ostream& out_;
@@ -166,6 +182,7 @@ class Session {
   Engine engine_;
   SignalWatch signals_;
   IdMatch part_ = IdMatch::F;  // the part the typed name chose, then the one the device ID check found
+  std::int64_t outsideChip_ = 0;  // addresses of the HEX file outside the chip's memories
   std::string portName_;  // the port as the messages name it: "COM5 = /dev/ttyUSB0 (FT232R USB UART, FTDI, A50285BI)"
 };
 
@@ -202,9 +219,16 @@ int Session::chooseModel() {
 
 int Session::loadImage() {
   host_.setSubject(options_.file + ": ");
-  const bool loaded = readHexFile(options_.file, buffer_, host_);
+  const bool loaded = readHexFile(options_.file, buffer_, host_, &outsideChip_);
   host_.setSubject("");
-  return loaded ? kExitSuccess : kExitBadInput;
+  if (!loaded) return kExitBadInput;
+  // Written without the data outside the chip, the chip would pass its verify and still
+  // not hold the image the file's checksum and hash stand for.
+  if (outsideChip_ > 0 && (options_.command == Command::Program || options_.command == Command::Produce))
+    return fail(kExitBadInput, "The file " + options_.file + " holds data for " + std::to_string(outsideChip_) +
+                                   " addresses outside the memories of " + devices_.model(model_.index).name +
+                                   " (listed above); it is not written to a chip without them.");
+  return kExitSuccess;
 }
 
 int Session::openPort() {
@@ -246,24 +270,46 @@ int Session::openPort() {
 
 int Session::interrupted() {
   host_.endProgressLine();
+  if (signals_.received() == 0) {
+    errors_ << "halvren-cli: the output could not be written; the programmer voltages were switched off.\n"
+            << std::flush;
+    return kExitOutputClosed;
+  }
   errors_ << "halvren-cli: interrupted; the programmer voltages were switched off.\n" << std::flush;
   return 128 + signals_.received();
 }
 
-const RunResult& Session::runHeld(void (Engine::*start)()) {
+RunResult Session::runHeld(void (Engine::*start)()) {
   host_.holdMessages(true);
   (engine_.*start)();
-  while (engine_.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (engine_.running()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The signal pipe asks for the stop itself; a closed output has no such path.
+    if (outputFailed()) engine_.RequestStop();
+  }
   host_.holdMessages(false);
   host_.endProgressLine();
   host_.takeHeldMessages();
   return engine_.result();
 }
 
+std::string Session::failureText(const RunResult& result) const {
+  switch (result.outcome) {
+    case RunOutcome::NoAnswer:
+      return "the programmer on serial port " + portName_ + " did not answer";
+    case RunOutcome::PortFailure:
+    case RunOutcome::PortNotReady:
+      return "serial port " + portName_ + " error";
+    default:
+      break;
+  }
+  return CommandLineWording(OneLine(result.status.empty() ? result.message : result.status));
+}
+
 int Session::runOperation(void (Engine::*start)(), const std::string& title) {
-  if (signals_.received() != 0) return interrupted();
-  const RunResult& result = runHeld(start);
-  if (signals_.received() != 0) return interrupted();
+  if (stopAsked()) return interrupted();
+  const RunResult result = runHeld(start);
+  if (stopAsked()) return interrupted();
   if (result.outcome == RunOutcome::Completed) {
     info(host_.lastStatus());
     return kExitSuccess;
@@ -292,6 +338,9 @@ int Session::reportFailure(const RunResult& result, const std::string& title) {
     case RunOutcome::ChipRefused:
       // What the check found, as the window's message says it; nothing was written.
       return fail(kExitWrongChip, message);
+    case RunOutcome::NotVerified:
+      // Written, then the chip in the socket changed: the chip that was written is unverified.
+      return fail(kExitChipDisagrees, message);
     case RunOutcome::ScriptError:
     case RunOutcome::ScriptRefused: {
       // A fault of the device file: the model's algorithm, or the file's detect algorithm.
@@ -310,21 +359,9 @@ int Session::reportFailure(const RunResult& result, const std::string& title) {
 }
 
 int Session::produce() {
-  ProduceSession session{options_,
-                         out_,
-                         errors_,
-                         terminal_,
-                         engine_,
-                         buffer_,
-                         model_,
-                         devices_,
-                         clock_,
-                         [this] { return signals_.received(); },
-                         [this](void (Engine::*start)()) -> const RunResult& { return runHeld(start); },
-                         [this](const RunResult& result, const std::string& title) { return reportFailure(result, title); },
-                         [this](int code, const std::string& text) { return fail(code, text); },
-                         [this](const std::string& text) { info(text); }};
-  return RunProduceLoop(session);
+  engine_.setVerifyAfterProgramming(!options_.noVerify);
+  const ProduceSetup setup{options_, out_, errors_, terminal_, buffer_, model_, devices_, clock_};
+  return RunProduceLoop(setup, *this);
 }
 
 int Session::run() {
@@ -354,6 +391,9 @@ int Session::run() {
     case Command::Produce:
       return produce();
     case Command::Verify:
+      if (outsideChip_ > 0)
+        info("The data for " + std::to_string(outsideChip_) +
+             " addresses outside the chip's memories (listed above) is not compared.");
       if (const int code = runOperation(&Engine::StartVerify, "Verify")) return code;
       reportChecksum();
       return kExitSuccess;

@@ -17,6 +17,10 @@ enum ExitCode : int {
   kExitBadInput = 2,       // usage, unknown model, HEX file, device file
   kExitProgrammer = 3,     // port cannot be opened, no answer, port error
   kExitWrongChip = 4,      // another chip in the socket, or none
+  kExitFiles = 5,          // the log or the serial file cannot be written
+  // Standard output or standard error could not be written (a closed pipe): the run
+  // ends as on a signal, with the code a SIGPIPE would have given.
+  kExitOutputClosed = 141,
 };
 
 // Runs the command; needs the QCoreApplication. `terminal`: standard error is a terminal.

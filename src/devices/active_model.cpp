@@ -72,6 +72,8 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   active.pageSize = ReadNumber(m.pageSizeText);
   active.deviceIds = ParseDeviceIds(m.deviceIdText);
   active.checksumMasks = ParseChecksumMasks(m.checksumMaskText, buffer.configWords);
+  active.storedBits = ParseChecksumMasks(m.configStoredText, buffer.configWords);
+  if (active.storedBits.status != ChecksumMasks::Status::Valid) active.storedBits = active.checksumMasks;
   active.eraseInstructions = SplitInstructions(m.eraseScript);
   active.programInstructions = SplitInstructions(m.programScript);
   active.readInstructions = SplitInstructions(m.readScript);
@@ -111,6 +113,9 @@ std::string ModelSizeProblem(const DeviceModel& model) {
                   " configuration words (four hexadecimal digits each, one blank between them).\r\n";
     if (ParseChecksumMasks(model.checksumMaskText, words).status == ChecksumMasks::Status::Malformed)
       problems += "Its 'checksummask: " + model.checksumMaskText + "' does not give " + std::to_string(words) +
+                  " masks of up to 3FFFh, for both parts or as F masks / LF masks.\r\n";
+    if (ParseChecksumMasks(model.configStoredText, words).status == ChecksumMasks::Status::Malformed)
+      problems += "Its 'configstored: " + model.configStoredText + "' does not give " + std::to_string(words) +
                   " masks of up to 3FFFh, for both parts or as F masks / LF masks.\r\n";
   }
   if (problems.empty()) return problems;

@@ -37,6 +37,10 @@ struct ActiveModel {
   std::int32_t pageSize = 0;         // FLASH words
   DeviceIds deviceIds;               // Absent: operations run without checking the chip
   ChecksumMasks checksumMasks;       // the implemented configuration bits of each part
+  // The configuration bits each part stores, which Verify and Blank Check compare: the
+  // checksum masks less the bits a part reads as fixed values ("configstored:"), else
+  // the checksum masks.
+  ChecksumMasks storedBits;
   InstructionList eraseInstructions;
   InstructionList programInstructions;
   InstructionList readInstructions;

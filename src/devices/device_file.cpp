@@ -49,6 +49,7 @@ std::string* textField(DeviceModel& model, const std::string& key) {
   if (key == "configerased:") return &model.configErasedText;
   if (key == "configwords:") return &model.configWordsText;
   if (key == "checksummask:") return &model.checksumMaskText;
+  if (key == "configstored:") return &model.configStoredText;
   if (key == "voltageseq:") return &model.voltageSeqText;
   if (key == "progtime:") return &model.progTimeText;
   if (key == "pagesize:") return &model.pageSizeText;

@@ -20,6 +20,7 @@ struct DeviceModel {
   std::string configErasedText;  // "configerased:"
   std::string configWordsText;   // "configwords:" (2 when absent)
   std::string checksumMaskText;  // "checksummask:"
+  std::string configStoredText;  // "configstored:"
   std::string voltageSeqText;    // "voltageseq:"
   std::string progTimeText;      // "progtime:"
   std::string pageSizeText;      // "pagesize:"

@@ -9,7 +9,7 @@ namespace halvren {
 void Engine::OnReplyTimeout() {
   const Entry entry(*this);
   // A step in progress re-arms the timer itself when it ends.
-  if (!running_ || stepping_) return;
+  if (!running() || stepping_) return;
   abandon(Pending::Timeout);
 }
 
@@ -20,7 +20,7 @@ void Engine::OnLinkFailure() {
     pending_ = Pending::LinkFailure;
     return;
   }
-  if (running_)
+  if (running())
     abandon(Pending::LinkFailure);
   else
     reportPortError("");
@@ -32,7 +32,7 @@ void Engine::reportPortError(const std::string& tail) {
 }
 
 void Engine::RequestStop() {
-  if (running_ && stop_ == Stop::None) stop_ = Stop::Requested;
+  if (running() && stop_ == Stop::None) stop_ = Stop::Requested;
 }
 
 void Engine::stopOnRequest() {

@@ -12,6 +12,9 @@ namespace halvren {
 namespace {
 
 constexpr char kNothingChanged[] = "Nothing was erased or written.";
+constexpr char kProgrammedNotVerified[] =
+    "The chip was programmed before this check, so it was not verified: the chip that was in the socket holds the "
+    "image, or part of it.";
 
 bool changesChip(InstructionKind kind) {
   using K = InstructionKind;
@@ -51,10 +54,16 @@ bool Engine::checkIsMisplaced() {
   return false;
 }
 
-void Engine::refuseChip(const std::string& status, const std::string& finding) {
+void Engine::refuseChip(const std::string& status, const std::string& finding, const std::string& advice) {
   const std::string title = operationTitle();
-  refusal_ = {RunOutcome::ChipRefused, status + " " + title + " aborted.",
-              finding + "\r\n" + title + " aborted; the programmer voltages were switched off."};
+  const std::string switchedOff = "\r\n" + title + " aborted; the programmer voltages were switched off.";
+  // After the program half the chip that was in the socket holds what it wrote.
+  if (stage_ != RunStage::ProgramHalf)
+    refusal_ = {RunOutcome::NotVerified, status + " Chip programmed but not verified.",
+                finding + "\r\n" + kProgrammedNotVerified + switchedOff};
+  else
+    refusal_ = {RunOutcome::ChipRefused, status + " " + title + " aborted.",
+                finding + "\r\n" + kNothingChanged + advice + switchedOff};
   // The run ends when the power-off is answered, so that no answer of it is left to
   // arrive during the next run.
   SendPowerOff();
@@ -85,14 +94,13 @@ void Engine::checkDeviceId() {
     return refuseChip("No chip found.",
                       "No chip answered: the device ID reads " + hex4h(word) +
                           ".\r\nCheck that a chip sits in the socket the right way round, that all its pins make "
-                          "contact, and that the programmer gets its programming voltage (Test Vpp shows it).\r\n" +
-                          kNothingChanged);
+                          "contact, and that the programmer gets its programming voltage (Test Vpp shows it).");
   }
   const ChipIdentity found = table_ != nullptr ? IdentifyChip(*table_, word) : ChipIdentity{};
   if (found.model == 0) {
     return refuseChip("Unknown chip, device ID word " + hex4h(word) + ".",
                       "The chip in the socket reports the device ID word " + hex4h(word) +
-                          ", which no model has: the part is not in the database.\r\n" + kNothingChanged);
+                          ", which no model has: the part is not in the database.");
   }
   const DeviceModel& other = table_->model(found.model);
   const DeviceIds otherIds = ParseDeviceIds(other.deviceIdText);
@@ -104,7 +112,8 @@ void Engine::checkDeviceId() {
   const std::string part = PartName(other.name, found.match);
   refuseChip("Wrong chip: " + part + " in the socket.",
              "The chip in the socket is a " + part + " (" + IdText(otherIds, word) + "), not the selected " +
-                 model_.name + ".\r\n" + kNothingChanged + " Select " + other.name +
+                 model_.name + ".",
+             " Select " + other.name +
                  " with Options > Change Microcontroller Model, or let Options > Detect Microcontroller Model "
                  "select it.");
 }

@@ -23,6 +23,7 @@
 #include "devices/active_model.h"
 #include "engine/instruction.h"
 #include "engine/interpreter_state.h"
+#include "engine/program_plan.h"
 #include "engine/run_result.h"
 #include "platform/byte_link.h"
 #include "platform/clock.h"
@@ -87,11 +88,14 @@ class Engine {
   // With this on, Program All goes on with the model's verify algorithm once its own
   // algorithm is done, and reports success only when the chip then reads back as the
   // buffer: the wire has no checksum, so a lost or garbled byte can put a run out of step
-  // without anything else noticing. That verify compares what the run wrote: FLASH up
-  // to the end of the last page holding a non-blank word, the EEPROM up to its last
-  // non-FFh byte, the user IDs and the configuration words (the rest was bulk-erased by
-  // the same run); StartVerify compares the whole chip. Off (the default) ends Program
-  // All after programming.
+  // without anything else noticing. When the program algorithm writes configuration
+  // words, it is carried out in two parts (ProgramPlan): memory first, which is then
+  // verified, and the configuration words after that, which are then verified, so that
+  // code or data protection they switch on cannot hide the memory from the verify. The
+  // verify reads FLASH only up to the end of the last page holding a non-blank word when
+  // the program algorithm bulk-erases program memory, and the EEPROM only up to its last
+  // non-FFh byte when it bulk-erases data memory; otherwise the whole area. StartVerify
+  // compares the whole chip. Off (the default) ends Program All after programming.
   void setVerifyAfterProgramming(bool on) { verifyAfterProgramming_ = on; }
   bool verifyAfterProgramming() const { return verifyAfterProgramming_; }
 
@@ -129,11 +133,12 @@ class Engine {
   void AddMismatch(const std::string& location, const std::string& readValue, const std::string& expectedValue);
 
   // A run is under way (from its first step to its completion or abandonment).
-  bool running() const { return running_; }
+  bool running() const { return IsScriptStage(stage_); }
   // The run waits for a byte from the programmer (between two steps).
-  bool awaitingAnswer() const { return running_ && !stepping_; }
+  bool awaitingAnswer() const { return running() && !stepping_; }
   // A run is under way or ending: a start now would not begin at once.
-  bool busy() const { return running_ || ending_; }
+  bool busy() const { return running() || stage_ == RunStage::Ending; }
+  RunStage stage() const { return stage_; }
   // How the last run ended, or why the last start was refused, with the operation, the
   // status text and the message it ended with. Set before the controls are unlocked.
   const RunResult& result() const { return result_; }
@@ -187,8 +192,10 @@ class Engine {
   void startOperation(Operation op);
   void Complete();
   Ending completion();
-  void startVerifyHalf();
-  // The verify half's FLASH and EEPROM loops end where the program half's data ends.
+  // Program All goes on with its next part (a verify half, or the configuration words).
+  void startNextStage(RunStage stage);
+  // The verify half's FLASH and EEPROM loops end where the program half's data ends,
+  // each only where the program algorithm bulk-erased that memory.
   void boundToWrittenExtent();
   bool refuseLongWaits(const InstructionList& list, Operation script);
   void prepareRun(const InstructionList& list, Operation script);
@@ -197,7 +204,7 @@ class Engine {
   // device_check.cpp
   void checkDeviceId();
   bool checkIsMisplaced();
-  void refuseChip(const std::string& status, const std::string& finding);
+  void refuseChip(const std::string& status, const std::string& finding, const std::string& advice = {});
   Ending detectEnding();
 
   // interpreter.cpp
@@ -220,7 +227,7 @@ class Engine {
   void check(Area area, bool blank);
   void showProgress(Area area);
   bool cellInRange(Area area);
-  std::int32_t implementedBits(Area area) const;
+  std::int32_t storedConfigBits(Area area) const;
   bool wordToSend(Area area, std::int32_t& word);
   std::int32_t& cell(Area area);
 
@@ -263,14 +270,16 @@ class Engine {
   Operation operation_ = Operation::Program;
   Operation script_ = Operation::Program;  // whose algorithm the loaded script is (Verify in Program All's second half)
   bool verifyAfterProgramming_ = false;
+  ProgramPlan plan_;             // Program All's parts, from the program algorithm
+  bool compareData_ = true;      // the verify compares FLASH, EEPROM and user IDs
+  bool compareConfig_ = true;    // the verify compares the configuration words
   Pending pending_ = Pending::None;
   RunResult result_;
   enum class Stop { None, Requested, PowerOffSent };
   Stop stop_ = Stop::None;
-  bool running_ = false;
+  RunStage stage_ = RunStage::Idle;
   bool stepping_ = false;
   bool locked_ = false;   // this run locked the controls
-  bool ending_ = false;   // endRun is unlocking and reporting
   int entries_ = 0;       // engine calls under way, nested
   std::deque<std::function<void()>> deferred_;
   bool ended_ = false;  // a fatal script error ended the application

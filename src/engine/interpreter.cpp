@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The step procedure and the control instructions: power, limits, loops, page blocks, waits.
-#include <algorithm>
 #include <cstdint>
 
 #include "engine/engine.h"
@@ -9,7 +8,7 @@ namespace halvren {
 
 void Engine::Step() {
   const Entry entry(*this);
-  if (state_.vppTestOn || !running_) return;
+  if (state_.vppTestOn || !running()) return;
   stepping_ = true;
   link_.setReceiveNotification(false);
   InterpreterState& s = state_;
@@ -34,12 +33,12 @@ void Engine::finishStep() {
   if (pending_ != Pending::None) {
     const Pending why = pending_;
     pending_ = Pending::None;
-    if (running_)
+    if (running())
       abandon(why);
     else if (why == Pending::LinkFailure)
       reportPortError("");
   }
-  if (!running_) return;
+  if (!running()) return;
   link_.setReceiveNotification(true);
   if (listener_) listener_->awaitingAnswer();
 }
@@ -71,14 +70,10 @@ void Engine::Execute(const Instruction& in) {
     case K::CalcFlash:
       s.flashLast = lastProgrammedFlashWord(buffer_);
       return advanceThenNext();
-    case K::CalcFlashPage: {
+    case K::CalcFlashPage:
       if (model_.pageSize < 1) return abandonScript("needs a page size of at least 1, but the model's page size is " + std::to_string(model_.pageSize));
-      const std::int64_t last = lastProgrammedFlashWord(buffer_);
-      const std::int64_t page = model_.pageSize;
-      const std::int64_t pageEnd = last - last % page + page - 1;
-      s.flashLast = static_cast<std::int32_t>(std::min<std::int64_t>(pageEnd, INT32_MAX));
+      s.flashLast = FlashPageEnd(lastProgrammedFlashWord(buffer_), model_.pageSize);
       return advanceThenNext();
-    }
     case K::CalcEeprom:
       s.eepromLast = lastProgrammedEepromByte(buffer_);
       return advanceThenNext();

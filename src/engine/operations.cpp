@@ -12,7 +12,7 @@ Engine::Engine(MemoryBuffer& buffer, ActiveModel& model, PortState& port, UiHost
 
 void Engine::ResetToIdle() {
   state_ = InterpreterState{};
-  running_ = false;
+  stage_ = RunStage::Idle;
   stepping_ = false;
   locked_ = false;
   pending_ = Pending::None;
@@ -29,7 +29,7 @@ void Engine::StartDetect() { StartOperation(Operation::Detect); }
 void Engine::StartOperation(Operation op) {
   const Entry entry(*this);
   if (deferWhileEnding([this, op] { StartOperation(op); })) return;
-  if (running_ || state_.vppTestOn || ended_) return;
+  if (running() || state_.vppTestOn || ended_) return;
   operation_ = op;
   startOperation(op);
 }
@@ -93,6 +93,9 @@ void Engine::startOperation(Operation op) {
     case Operation::Detect: list = &detectList_; startText = "Begin detect."; break;
   }
 
+  plan_ = ProgramPlan{};
+  compareData_ = true;
+  compareConfig_ = true;
   if (op == Operation::Program && verifyAfterProgramming_) {
     if (hasNoInstructions(model_.verifyInstructions))
       return endRun({RunOutcome::ScriptRefused, "Program All aborted: the model has no verify algorithm.",
@@ -102,7 +105,12 @@ void Engine::startOperation(Operation op) {
     if (refuseLongWaits(model_.verifyInstructions, Operation::Verify)) return;
   }
   if (refuseLongWaits(*list, op)) return;
+  if (op == Operation::Program && verifyAfterProgramming_) {
+    plan_ = PlanProgramAll(*list);
+    if (plan_.split) list = &plan_.memory;
+  }
   InterpreterState& s = state_;
+  stage_ = RunStage::Starting;
   prepareRun(*list, op);
   s.startTime = clock_.nowSeconds();
   if (op == Operation::Blank || op == Operation::Verify) ResetMismatchReport();
@@ -124,7 +132,7 @@ void Engine::startOperation(Operation op) {
   link_.discardPending();
   pending_ = Pending::None;
   stop_ = Stop::None;
-  running_ = true;
+  stage_ = RunStage::ProgramHalf;
   s.operation = op;
   s.programCounter = 1;
   Step();
@@ -157,38 +165,54 @@ void Engine::prepareRun(const InstructionList& list, Operation script) {
   chipPart_ = DefaultPart(model_.deviceIds);  // until this run's device ID check finds the part
 }
 
-void Engine::startVerifyHalf() {
-  // Runs inside the step that completed the program algorithm; that step's end arms the
-  // reply timer for the first request sent here.
-  prepareRun(model_.verifyInstructions, Operation::Verify);
-  boundToWrittenExtent();
-  ResetMismatchReport();
+void Engine::startNextStage(RunStage stage) {
+  // Runs inside the step that completed the part before; that step's end arms the reply
+  // timer for the first request sent here.
+  const bool verifying = stage == RunStage::VerifyHalf || stage == RunStage::ConfigVerifyHalf;
+  if (verifying)
+    prepareRun(model_.verifyInstructions, Operation::Verify);
+  else
+    prepareRun(plan_.config, Operation::Program);
+  stage_ = stage;
+  if (stage == RunStage::VerifyHalf) {
+    boundToWrittenExtent();
+    ResetMismatchReport();
+    // Configuration words written only after this verify are compared by the next one.
+    compareConfig_ = !plan_.split;
+  } else if (stage == RunStage::ConfigVerifyHalf) {
+    // FLASH, EEPROM and user IDs were compared before protection could hide them.
+    state_.flashLast = -1;
+    state_.eepromLast = -1;
+    compareData_ = false;
+    compareConfig_ = true;
+  }
   state_.programCounter = 1;
   state_.phase = Phase::SendCommand;
-  host_.setStatus("Begin verify.");
+  host_.setStatus(verifying ? "Begin verify." : "Begin configuration words.");
   host_.yieldToEventLoop();
   Execute(decoded_[1]);
 }
 
 void Engine::boundToWrittenExtent() {
-  // The program half began with a bulk erase, so beyond the last page that held data
+  // Where the program half bulk-erased a memory, beyond the last page that held data
   // and the last EEPROM byte that was not FFh the chip is as erased as the buffer says:
-  // reading it back would only cost exchanges.
+  // reading it back would only cost exchanges. Without that erase, whatever an earlier
+  // program left there is read and compared.
   InterpreterState& s = state_;
-  const std::int32_t last = lastProgrammedFlashWord(buffer_);
-  if (last >= 0 && model_.pageSize > 0) {
-    const std::int64_t pageEnd = last - last % model_.pageSize + model_.pageSize - 1;
-    s.flashLast = static_cast<std::int32_t>(std::min<std::int64_t>(pageEnd, s.flashLast));
-  } else {
-    s.flashLast = last;
-  }
-  s.eepromLast = lastProgrammedEepromByte(buffer_);
+  if (plan_.erasesFlash)
+    s.flashLast = std::min(FlashPageEnd(lastProgrammedFlashWord(buffer_), model_.pageSize), s.flashLast);
+  if (plan_.erasesEeprom) s.eepromLast = lastProgrammedEepromByte(buffer_);
 }
 
 void Engine::Complete() {
   if (refusal_.outcome != RunOutcome::None) return endRun(Ending(refusal_));
-  if (operation_ == Operation::Program && script_ == Operation::Program && verifyAfterProgramming_)
-    return startVerifyHalf();
+  if (operation_ == Operation::Program && verifyAfterProgramming_) {
+    if (stage_ == RunStage::ProgramHalf) return startNextStage(RunStage::VerifyHalf);
+    // A memory that failed its verify gets no protection over it.
+    if (stage_ == RunStage::VerifyHalf && plan_.split && state_.mismatchCount == 0)
+      return startNextStage(RunStage::ConfigHalf);
+    if (stage_ == RunStage::ConfigHalf) return startNextStage(RunStage::ConfigVerifyHalf);
+  }
   if (operation_ == Operation::Detect) return endRun(detectEnding());
   const double elapsed = clock_.nowSeconds() - state_.startTime;
   state_.elapsedSeconds = elapsed;
@@ -211,7 +235,7 @@ Engine::Ending Engine::completion() {
     case Operation::None:
     case Operation::Detect:
     case Operation::Program:
-      if (script_ == Operation::Program) return ended("Chip programmed. ");
+      if (!verifyAfterProgramming_) return ended("Chip programmed. ");
       return same ? ended("Chip programmed and verified. ")
                   : mismatched("Programming failed verification. ", "Chip verify failed");
     case Operation::Erase:

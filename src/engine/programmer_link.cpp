@@ -58,7 +58,7 @@ void Engine::ToggleVppTest() {
   if (deferWhileEnding([this] { ToggleVppTest(); })) return;
   if (ended_) return;
   // During a run the switch would pause it for good; it waits until the run is over.
-  if (running_) {
+  if (running()) {
     host_.setStatus("Test Vpp ignored: " + operationTitle() + " is under way.");
     return;
   }

@@ -22,7 +22,7 @@ std::string Engine::operationTitle() const { return OperationTitle(operation_); 
 
 void Engine::leaveRunningState() {
   link_.setReceiveNotification(false);
-  running_ = false;
+  stage_ = RunStage::Ending;
   stop_ = Stop::None;
   refusal_ = Ending{};
   state_.operation = Operation::None;
@@ -34,9 +34,8 @@ void Engine::leaveRunningState() {
 void Engine::endRun(const Ending& ending) {
   // The outcome comes first: whatever the window does while it is serviced below (a
   // click, a file change) already sees this run as over.
-  result_ = RunResult{operation_, ending.outcome, ending.status, ending.message};
+  result_ = RunResult{operation_, ending.outcome, ending.status, ending.message, stage_, port_.PortNumber};
   leaveRunningState();
-  ending_ = true;
   if (ending.switchOff) SendPowerOff();
   // Test Vpp switched on while a start serviced the window holds the lock until it is
   // switched off again.
@@ -48,13 +47,13 @@ void Engine::endRun(const Ending& ending) {
     host_.yieldToEventLoop();
   }
   if (!ending.message.empty()) host_.ShowMessage(ending.message, ending.kind);
-  ending_ = false;
+  stage_ = RunStage::Idle;
 }
 
 bool Engine::deferWhileEnding(std::function<void()> action) {
   // A step that ended a run is still on the stack until its caller returns: a start from
   // inside it would nest a step in another.
-  if (running_ || !(ending_ || stepping_)) return false;
+  if (running() || !(stage_ == RunStage::Ending || stepping_)) return false;
   deferred_.push_back(std::move(action));
   return true;
 }

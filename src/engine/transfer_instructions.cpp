@@ -32,8 +32,8 @@ std::int32_t& Engine::cell(Area area) {
   return buffer_.config[static_cast<std::size_t>(configItem(static_cast<int>(area)))];
 }
 
-std::int32_t Engine::implementedBits(Area area) const {
-  return model_.checksumMasks.forPart(chipPart_)[static_cast<std::size_t>(configItem(static_cast<int>(area)))];
+std::int32_t Engine::storedConfigBits(Area area) const {
+  return model_.storedBits.forPart(chipPart_)[static_cast<std::size_t>(configItem(static_cast<int>(area)))];
 }
 
 bool Engine::cellInRange(Area area) {
@@ -182,6 +182,10 @@ void Engine::check(Area area, bool blank) {
 
   const std::int32_t t = s.tempWord;
   const auto i = static_cast<std::size_t>(a);
+  // Program All verifies memory and configuration words in parts of their own when code
+  // protection could hide the memory; each part compares only its own words.
+  const bool config = !indexed;
+  if (!(config ? compareConfig_ : compareData_)) return SendNext();
   switch (area) {
     case Area::Flash: {
       const std::int32_t expected = blank ? kErasedFlashWord : buffer_.flash[i];
@@ -205,7 +209,7 @@ void Engine::check(Area area, bool blank) {
       const std::int32_t expected = blank ? buffer_.configErased[item] : buffer_.config[item];
       // A chip reads its unimplemented bits as it likes, whatever was written: only the
       // bits it implements are compared, and the report shows both whole words.
-      const std::int32_t bits = implementedBits(area);
+      const std::int32_t bits = storedConfigBits(area);
       if ((t & bits) != (expected & bits) || expected < 0)
         AddMismatch("CONF Word " + hex4h(kDeviceIdAddress + static_cast<std::int32_t>(item)), hex4h(t), hex4h(expected));
       break;

@@ -65,6 +65,12 @@ class Child {
 
   bool started() const { return pid_ > 0; }
   void signal(int number) { kill(pid_, number); }
+  // Closes the reading end of the child's standard output, as "| head -n 1" does once it
+  // has its line: the child's next write to it fails.
+  void closeOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+  }
 
   // Reads both pipes until `done` says so or `limitMs` passes; true when it did.
   bool readUntil(const std::function<bool()>& done, int limitMs) {

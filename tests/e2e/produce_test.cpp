@@ -2,119 +2,12 @@
 // halvren-cli produce against halvren-sim, chips put in and taken out of the simulator's
 // socket through its control file while the run goes on: serial numbers read back from
 // each chip, a wrong chip left untouched, the log, the serial file, the summary and the
-// exit code, also when the run is interrupted in the middle of a chip.
-#include <signal.h>
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "child_process.h"
-#include "chip_hex.h"
-#include "part_table.h"
-#include "support/test_files.h"
-#include "support/test_paths.h"
-#include "test_images.h"
+// exit code, also when the run is interrupted in the middle of a chip by any of the
+// signals that end a command.
+#include "produce_fixture.h"
 
 namespace halvren::e2e {
 namespace {
-
-constexpr char kSimPart[] = "PIC12F1501";   // a small part: 1K words, no EEPROM
-constexpr char kOtherPart[] = "PIC12F1822";
-constexpr int kSerialAt = 0x10;
-
-// RETLW placeholders at 10h-13h for a four-byte serial number, and a little program.
-constexpr char kSource[] = R"(    processor 12f1501
-    org 0
-    goto 0x20
-    org 0x10
-    retlw 0
-    retlw 0
-    retlw 0
-    retlw 0
-    org 0x20
-    movlw 0x55
-    goto 0x20
-    end
-)";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-class Produce : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder_.isValid());
-    std::ofstream(path("image.asm")) << kSource;
-    std::string output;
-    ASSERT_EQ(RunCommand("gpasm -o '" + path("image.hex") + "' '" + path("image.asm") + "'", output), 0) << output;
-    put("empty");
-  }
-
-  std::string path(const std::string& name) const { return folder_.path().toStdString() + "/" + name; }
-
-  // What is in the socket, written whole as the simulator wants it.
-  void put(const std::string& contents) {
-    std::ofstream(path("socket.new")) << contents << '\n';
-    std::filesystem::rename(path("socket.new"), path("socket"));
-  }
-
-  // The simulator with an empty socket and its trace in a file; its device path.
-  std::string startSim(std::vector<std::string> extra = {}) {
-    std::vector<std::string> options{"--no-chip", "--socket", path("socket"), "--trace"};
-    options.insert(options.end(), extra.begin(), extra.end());
-    sim_ = std::make_unique<Child>(test::simulatorPath(), options, path("trace.txt"));
-    sim_->readUntil([this] { return sim_->stdoutText.find('\n') != std::string::npos; }, 10000);
-    return sim_->stdoutText.substr(0, sim_->stdoutText.find('\n'));
-  }
-  void stopSim() {
-    sim_->signal(SIGTERM);
-    sim_->wait(10000);
-  }
-
-  std::unique_ptr<Child> startCli(const std::string& device, const std::vector<std::string>& more) {
-    std::vector<std::string> arguments{"produce", path("image.hex"), "-m", "pic12f1501", "-p", device,
-                                       "--serial", "flash:0x10:1000", "--serial-file", path("serial.txt"),
-                                       "--log", path("log.csv")};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    auto cli = std::make_unique<Child>(test::binaryPath("halvren-cli"), arguments);
-    EXPECT_TRUE(cli->started());
-    return cli;
-  }
-
-  // The serial number a chip's dump holds in its RETLW words, least significant byte first.
-  static std::uint32_t SerialIn(const sim::Chip& chip) {
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i) {
-      const std::uint16_t word = chip.flashWord(kSerialAt + i);
-      EXPECT_EQ(word & 0x3F00, 0x3400) << "word " << kSerialAt + i;
-      number = number << 8 | (word & 0xFF);
-    }
-    return number;
-  }
-  sim::Chip dump(const std::string& name) const {
-    sim::Chip chip(*sim::FindPart(kSimPart));
-    const sim::HexResult loaded = sim::LoadHexFile(path(name), chip);
-    EXPECT_TRUE(loaded.ok) << name << ": " << loaded.error;
-    return chip;
-  }
-
-  QTemporaryDir folder_;
-  std::unique_ptr<Child> sim_;
-};
 
 TEST_F(Produce, ThreeChipsNumberedAWrongChipSkippedFourLinesLogged) {
   const std::string device = startSim();
@@ -198,7 +91,13 @@ TEST_F(Produce, ThreeChipsNumberedAWrongChipSkippedFourLinesLogged) {
   for (int i : {1, 3, 4}) EXPECT_NE(log[static_cast<std::size_t>(i)].find(",passed,"), std::string::npos) << log[i];
 }
 
-TEST_F(Produce, InterruptedMidChipKeepsTheNumberAndWholeLogLines) {
+// A signal in the middle of a chip: SIGINT from Ctrl+C, SIGHUP from a closed terminal or
+// SSH session, SIGQUIT from Ctrl+\. Each ends the chip's run with the voltages off and
+// logs it; the chip got its number, which is not handed out again.
+class ProduceSignal : public Produce, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProduceSignal, MidChipSwitchesOffLogsTheChipAndUsesUpItsNumber) {
+  const int signal = GetParam();
   std::ofstream(path("serial.txt")) << "1000\n";
   put(std::string(kSimPart) + " " + path("chip.hex"));
   // Slow answers, so that the signal surely comes in the middle of the chip.
@@ -207,16 +106,17 @@ TEST_F(Produce, InterruptedMidChipKeepsTheNumberAndWholeLogLines) {
   const auto cli = startCli(device, {});
   ASSERT_TRUE(cli->readUntil([&] { return cli->stderrText.find("FLASH ") != std::string::npos; }, 30000))
       << cli->stderrText;
-  cli->signal(SIGINT);
-  EXPECT_EQ(cli->wait(10000), 130) << cli->stderrText;
+  cli->signal(signal);
+  EXPECT_EQ(cli->wait(10000), 128 + signal) << cli->stderrText;
   stopSim();
 
   EXPECT_NE(cli->stdoutText.find("Chip 1: PIC12F1501"), std::string::npos) << cli->stdoutText;
   EXPECT_NE(cli->stdoutText.find(", interrupted, "), std::string::npos) << cli->stdoutText;
+  EXPECT_NE(cli->stdoutText.find("(serial 1000 used up)"), std::string::npos) << cli->stdoutText;
   EXPECT_NE(cli->stdoutText.find("0 programmed, 1 failed\n"), std::string::npos) << cli->stdoutText;
   EXPECT_NE(cli->stderrText.find("interrupted; the programmer voltages were switched off"), std::string::npos)
       << cli->stderrText;
-  EXPECT_EQ(test::FileText(path("serial.txt")), "1000\n");
+  EXPECT_EQ(test::FileText(path("serial.txt")), "1001\n");
   const std::string logText = test::FileText(path("log.csv"));
   ASSERT_TRUE(logText.ends_with('\n')) << logText;
   const std::vector<std::string> log = Lines(logText);
@@ -230,6 +130,11 @@ TEST_F(Produce, InterruptedMidChipKeepsTheNumberAndWholeLogLines) {
   ASSERT_NE(lastPowerOff, std::string::npos);
   EXPECT_EQ(trace.find(" 10", trace.find('\n', lastPowerOff)), std::string::npos) << trace.substr(lastPowerOff);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProduceSignal, ::testing::Values(SIGINT, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGINT ? "Int" : info.param == SIGHUP ? "Hup" : "Quit");
+                         });
 
 }  // namespace
 }  // namespace halvren::e2e

@@ -174,6 +174,35 @@ TEST_F(DeviceCheckTest, AnyOtherWordEndsTheRunBeforeTheErase) {
   EXPECT_TRUE(chosen.empty());
 }
 
+// The verify half of Program All finds another chip, or none: the chip that was in the
+// socket was written, so the run must not say that nothing was.
+TEST_F(DeviceCheckTest, AChangedChipInTheVerifyHalfIsProgrammedButNotVerified) {
+  model.verifyInstructions = SplitInstructions("begin,s00-3fff,temp=s04,checkdeviceid,end");
+  engine.setVerifyAfterProgramming(true);
+  for (const std::int32_t word : {0x0000, 0x27A4, 0x1234}) {
+    SCOPED_TRACE(word);
+    host.messages.clear();
+    words = {0x2705, word};
+    engine.StartProgramAll();
+    const Bytes wire = answerUntilDone();
+    EXPECT_TRUE(erased(wire));
+    EXPECT_EQ(engine.outcome(), RunOutcome::NotVerified);
+    EXPECT_EQ(engine.result().stage, RunStage::VerifyHalf);
+    EXPECT_TRUE(host.status.ends_with(" Chip programmed but not verified.")) << host.status;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.find("Nothing was erased or written"), std::string::npos) << host.messages[0].text;
+    EXPECT_NE(host.messages[0].text.find("The chip was programmed before this check, so it was not verified"),
+              std::string::npos)
+        << host.messages[0].text;
+  }
+  // Refused in the program half, it is the refusal before any write, as before.
+  words = {0x0000};
+  engine.StartProgramAll();
+  answerUntilDone();
+  EXPECT_EQ(engine.outcome(), RunOutcome::ChipRefused);
+  EXPECT_EQ(engine.result().stage, RunStage::ProgramHalf);
+}
+
 TEST_F(DeviceCheckTest, AModelWithoutIdsRunsUncheckedAndMalformedIdsAbandon) {
   model.deviceIds = ParseDeviceIds("");
   words = {0x3FFF};

@@ -108,7 +108,7 @@ TEST_F(EngineTest, CalcFlashPageCoversThePageOfTheLastWord) {
   resetBuffer(buffer);
   engine.StartProgramAll();
   answerUntilDone();
-  EXPECT_EQ(engine.state().flashLast, 7);  // a blank buffer still covers the first page
+  EXPECT_EQ(engine.state().flashLast, -1);  // a buffer without FLASH data writes no page
 }
 
 TEST_F(EngineTest, CalcEepromFindsTheLastProgrammedByte) {

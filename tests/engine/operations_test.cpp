@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/program_plan.h"
 #include "engine_fixture.h"
 
 namespace halvren::test {
@@ -91,7 +92,8 @@ class VerifyAfterProgramming : public EngineTest {
  protected:
   VerifyAfterProgramming() {
     model.name = "PIC16F1827";
-    model.programInstructions = SplitInstructions("begin,setflashloop,s02-flash,loop,end");
+    // Bulk Erase Program Memory and Data Memory: what lies beyond the image reads blank.
+    model.programInstructions = SplitInstructions("begin,s09,s0b,setflashloop,s02-flash,loop,end");
     model.verifyInstructions = SplitInstructions("begin,setflashloop,temp=s04,checkflash,loop,end");
     buffer.flash[0] = 0x0064;
     buffer.flash[1] = 0x0968;
@@ -162,6 +164,86 @@ TEST_F(VerifyAfterProgramming, ReadsBackToTheEndOfTheLastPageWithDataAndTheLastE
   words.assign(24, 0x3FFF);
   engine.StartVerify();
   EXPECT_EQ(requests(answerUntilDone(), kRequestReadWord), 16 + 8);
+}
+
+TEST_F(VerifyAfterProgramming, ReadsBackWholeWhatTheProgramAlgorithmDoesNotBulkErase) {
+  model.verifyInstructions =
+      SplitInstructions("begin,setflashloop,temp=s04,checkflash,loop,seteepromloop,temp=s05,checkeeprom,loop,end");
+  buffer.eeprom[0] = 0x12;
+  const struct {
+    const char* erase;  // the program algorithm's erase commands
+    int flashReads;
+    int eepromReads;
+  } cases[] = {{"", 16, 8}, {"s09,", 4, 8}, {"s0b,", 16, 1}, {"s09,s0b,", 4, 1}, {"s1f,", 4, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.erase);
+    model.programInstructions = SplitInstructions(std::string("begin,") + c.erase + "setflashloop,s02-flash,loop,end");
+    // A leftover word beyond the image, on a chip that was not erased, is found.
+    words.assign(static_cast<std::size_t>(c.flashReads + c.eepromReads), 0x3FFF);
+    words[0] = 0x0064;
+    words[1] = 0x0968;
+    if (c.flashReads == 16) words[9] = 0x0001;
+    words[static_cast<std::size_t>(c.flashReads)] = 0x12;
+    if (c.eepromReads == 8) words[static_cast<std::size_t>(c.flashReads) + 5] = 0x34;
+    engine.StartProgramAll();
+    const std::vector<std::uint8_t> wire = answerUntilDone();
+    EXPECT_EQ(requests(wire, kRequestReadWord), c.flashReads + c.eepromReads);
+    const int leftovers = (c.flashReads == 16) + (c.eepromReads == 8);
+    EXPECT_EQ(engine.state().mismatchCount, leftovers) << engine.state().mismatchReport;
+  }
+}
+
+// Configuration words written after the memory is verified: code protection they switch
+// on cannot make the memory read 0000h in the verify.
+TEST(ProgramPlan, SplitsTheConfigurationSectionOffTheProgramAlgorithm) {
+  const struct {
+    const char* program;
+    bool split;
+    const char* memory;
+    const char* config;
+    bool erasesFlash, erasesEeprom;
+  } cases[] = {
+      {"begin,s00-3fff,temp=s04,checkdeviceid,s09,w10,s0b,w10,s16,calcflashpage,setflashloop,s02-flash,ifpage,s08,"
+       "wprog,endifpage,s06,loop,ifuserids,s00-3fff,setuseridloop,s02-userid,s08,wprog,s06,loop,endifuserids,s00-3fff,"
+       "s06,s06,s06,s06,s06,s06,s06,s02-config1,s08,wprog,s06,s02-config2,s08,wprog,end",
+       true,
+       "begin,s00-3fff,temp=s04,checkdeviceid,s09,w10,s0b,w10,s16,calcflashpage,setflashloop,s02-flash,ifpage,s08,"
+       "wprog,endifpage,s06,loop,ifuserids,s00-3fff,setuseridloop,s02-userid,s08,wprog,s06,loop,endifuserids,end",
+       "begin,s00-3fff,temp=s04,checkdeviceid,s00-3fff,s06,s06,s06,s06,s06,s06,s06,s02-config1,s08,wprog,s06,"
+       "s02-config2,s08,wprog,end",
+       true, true},
+      // A classic 14-bit part: one configuration word at 2007h, Chip Erase.
+      {"begin,s00-3fff,s06,s06,s06,s06,s06,s06,temp=s04,checkdeviceid,s1f,w10,s16,setflashloop,s02-flash,s08,wprog,s06,"
+       "loop,s00-3fff,s06,s06,s06,s06,s06,s06,s06,s02-config1,s08,wprog,end",
+       true,
+       "begin,s00-3fff,s06,s06,s06,s06,s06,s06,temp=s04,checkdeviceid,s1f,w10,s16,setflashloop,s02-flash,s08,wprog,s06,"
+       "loop,end",
+       "begin,s00-3fff,s06,s06,s06,s06,s06,s06,temp=s04,checkdeviceid,s00-3fff,s06,s06,s06,s06,s06,s06,s06,"
+       "s02-config1,s08,wprog,end",
+       true, true},
+      // No configuration word written, or no device ID check to enter by: run whole.
+      {"begin,s00-3fff,temp=s04,checkdeviceid,s09,setflashloop,s02-flash,loop,end", false, "", "", true, false},
+      {"begin,s09,setflashloop,s02-flash,loop,s02-config1,end", false, "", "", true, false},
+  };
+  const auto joined = [](const InstructionList& list) {
+    std::string text;
+    for (std::int32_t i = 1; i <= list.count(); ++i) text += (i > 1 ? "," : "") + list.items[static_cast<std::size_t>(i)];
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const ProgramPlan plan = PlanProgramAll(SplitInstructions(c.program));
+    EXPECT_EQ(plan.split, c.split);
+    EXPECT_EQ(plan.erasesFlash, c.erasesFlash);
+    EXPECT_EQ(plan.erasesEeprom, c.erasesEeprom);
+    if (!c.split) continue;
+    EXPECT_EQ(joined(plan.memory), c.memory);
+    EXPECT_EQ(joined(plan.config), c.config);
+  }
+  EXPECT_EQ(FlashPageEnd(-1, 16), -1);
+  EXPECT_EQ(FlashPageEnd(0, 16), 15);
+  EXPECT_EQ(FlashPageEnd(16, 16), 31);
+  EXPECT_EQ(FlashPageEnd(5, 1), 5);
 }
 
 TEST_F(VerifyAfterProgramming, OffProgramsOnlyAsBefore) {

@@ -88,7 +88,7 @@ TEST_F(EngineTest, WritesTheThirdConfigurationWordOnlyOnAThreeWordModel) {
 
 TEST_F(EngineTest, ConfigurationWordsAreComparedOnTheImplementedBitsOfThePartFound) {
   // F part: CONFIG2 bits 3-2 unimplemented; LF part: bit 4 too.
-  model.checksumMasks = ParseChecksumMasks("3FFF 3713 / 3FFF 3703", 2);
+  model.storedBits = ParseChecksumMasks("3FFF 3713 / 3FFF 3703", 2);
   model.deviceIds = ParseDeviceIds("27A0 28A0");
   buffer.config[2] = 0x1EF3;  // a HEX file with 0 in unimplemented bits 8, 3 and 2
   const char* verify = "begin,s00-3fff,temp=s04,checkdeviceid,temp=s04,checkconfig2,end";
