@@ -91,19 +91,18 @@ int createTemporaryBeside(const std::string& target, std::string& temporaryName)
   return -1;
 }
 
-// Makes a completed rename durable; a failure here leaves a complete file either way.
-// A file system that cannot flush a folder at all (EINVAL) has nothing more to give.
-bool syncFolderOf(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-  ::close(fd);
-  return synced;
-}
-
 }  // namespace
+
+int SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // A file system that cannot flush a folder at all (EINVAL) has nothing more to give.
+  const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return error;
+}
 
 FileReadResult ReadWholeFile(const std::string& path, std::int64_t maxBytes) {
   // Non-blocking open, so that a FIFO without a writer cannot hold the program.
@@ -168,7 +167,8 @@ FileWriteResult ReplaceFileContents(const std::string& path, const std::string& 
     ::unlink(temporaryName.c_str());
     return writeFailure(error);
   }
-  return FileWriteResult{true, {}, syncFolderOf(target)};
+  // Makes the completed rename durable; a failure here leaves a complete file either way.
+  return FileWriteResult{true, {}, SyncFolderOf(target) == 0};
 }
 
 }  // namespace halvren

@@ -34,4 +34,8 @@ struct FileWriteResult {
 // its permission bits.
 FileWriteResult ReplaceFileContents(const std::string& path, const std::string& contents);
 
+// Flushes the folder that holds `path` to the disk, so that a name just created or renamed
+// there survives a power loss: 0, or the errno of the failure.
+int SyncFolderOf(const std::string& path);
+
 }  // namespace halvren

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "buffer/file_contents.h"
 #include "buffer/hex_text.h"
 
 namespace halvren::production {
@@ -16,17 +17,6 @@ namespace {
 
 LogWrite logFailure(const std::string& path, const std::string& what, int error) {
   return LogWrite{false, "The log file " + path + " " + what + ": " + std::strerror(error) + "."};
-}
-
-// Flushes the folder that holds a newly created file, so that its name survives a power loss.
-int syncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-  ::close(fd);
-  return error;
 }
 
 // The log opened for appending, created when missing; -1 after a failure written to result.
@@ -48,7 +38,8 @@ int openLog(const std::string& path, LogWrite& result) {
     return -1;
   }
   if (created) {
-    if (const int error = syncFolderOf(path)) {
+    // The folder is flushed so that the new file's name survives a power loss.
+    if (const int error = SyncFolderOf(path)) {
       result = logFailure(path, "was created, but its folder could not be flushed to the disk", error);
       ::close(fd);
       return -1;

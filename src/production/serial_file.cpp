@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <string_view>
 
 #include "buffer/file_contents.h"
+#include "production/whole_number.h"
 
 namespace halvren::production {
 namespace {
@@ -41,13 +41,12 @@ SerialFileRead ReadSerialFile(const std::string& path) {
   std::string_view text = file.contents;
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  std::uint64_t next = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), next);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+  const std::optional<std::uint64_t> next = ReadWholeNumber64(text);
+  if (!next)
     return readFailure(path, "does not hold one decimal serial number: '" + std::string(text.substr(0, 24)) + "'.");
   SerialFileRead result;
   result.status = SerialFileRead::Status::Ok;
-  result.next = next;
+  result.next = *next;
   return result;
 }
 

@@ -17,6 +17,12 @@ int digitValue(char c, int base) {
 }  // namespace
 
 std::optional<std::uint32_t> ReadWholeNumber(std::string_view text) {
+  const std::optional<std::uint64_t> value = ReadWholeNumber64(text);
+  if (!value || *value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+std::optional<std::uint64_t> ReadWholeNumber64(std::string_view text) {
   int base = 10;
   if (text.size() > 2 && (text.starts_with("&H") || text.starts_with("&h") || text.starts_with("0x") ||
                           text.starts_with("0X"))) {
@@ -28,10 +34,11 @@ std::optional<std::uint32_t> ReadWholeNumber(std::string_view text) {
   for (const char c : text) {
     const int digit = digitValue(c, base);
     if (digit < 0) return std::nullopt;
-    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    const auto d = static_cast<std::uint64_t>(digit);
+    if (value > (std::numeric_limits<std::uint64_t>::max() - d) / static_cast<std::uint64_t>(base)) return std::nullopt;
+    value = value * static_cast<std::uint64_t>(base) + d;
   }
-  return static_cast<std::uint32_t>(value);
+  return value;
 }
 
 }  // namespace halvren::production

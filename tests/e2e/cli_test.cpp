@@ -280,6 +280,76 @@ TEST_F(CommandLine, InterruptDuringProgramAllSwitchesTheVoltagesOff) {
   EXPECT_EQ(trace.find(" 10", trace.find('\n', lastPowerOff)), std::string::npos) << trace.substr(lastPowerOff);
 }
 
+// An image with code protection on (CONFIG1 bit 7 clear) is programmed and verified: the
+// memory is compared before the configuration words are written.
+TEST_F(CommandLine, ProtectedImageIsProgrammedAndVerified) {
+  std::ofstream(path("protected.asm")) << "    processor 12f1501\n    __config 0x8007, 0x3F7F\n    org 0\n"
+                                          "    goto 0x20\n    org 0x20\n    movlw 0x55\n    goto 0x20\n    end\n";
+  std::string output;
+  ASSERT_EQ(RunCommand("gpasm -o '" + path("protected.hex") + "' '" + path("protected.asm") + "'", output), 0) << output;
+  TracedSim sim({"--part", kSimPart, "--dump", path("dump.hex")}, path("trace.txt"));
+  ASSERT_FALSE(sim.devicePath().empty());
+  const CliResult programmed = RunCli(on(sim, {"program", path("protected.hex")}));
+  EXPECT_EQ(programmed.exitCode, 0) << programmed.out << programmed.err;
+  EXPECT_NE(programmed.err.find("Chip programmed and verified. "), std::string::npos) << programmed.err;
+  sim.stop();
+  const sim::Chip chip = imageChip(path("dump.hex"));
+  EXPECT_EQ(chip.flashWord(0x20), 0x3055);
+  EXPECT_EQ(chip.configWord(7) & 0x3FFF, 0x3F7F);
+}
+
+// Data beyond the chip's memories: program refuses the file rather than write it cut
+// short; verify compares what fits and says what it left out.
+TEST_F(CommandLine, ImageLargerThanTheChipIsRefusedByProgramAndNamedByVerify) {
+  std::ofstream(path("large.asm")) << "    processor 16f1827\n    org 0\n    goto 0x20\n    org 0x500\n"
+                                      "    retlw 1\n    retlw 2\n    end\n";
+  std::string output;
+  ASSERT_EQ(RunCommand("gpasm -o '" + path("large.hex") + "' '" + path("large.asm") + "'", output), 0) << output;
+  TracedSim sim({"--part", kSimPart}, path("trace.txt"));
+  ASSERT_FALSE(sim.devicePath().empty());
+  const CliResult programmed = RunCli(on(sim, {"program", path("large.hex")}));
+  EXPECT_EQ(programmed.exitCode, 2) << programmed.err;
+  EXPECT_NE(programmed.err.find("0500, 0501"), std::string::npos) << programmed.err;
+  EXPECT_NE(programmed.err.find("holds data for 2 addresses outside the memories of PIC12(L)F1501"), std::string::npos)
+      << programmed.err;
+  const CliResult produced = RunCli(on(sim, {"produce", path("large.hex"), "--count", "1"}));
+  EXPECT_EQ(produced.exitCode, 2) << produced.err;
+  EXPECT_EQ(produced.err.find("Insert a chip"), std::string::npos) << produced.err;
+  const CliResult verified = RunCli(on(sim, {"verify", path("large.hex")}));
+  EXPECT_NE(verified.err.find("addresses outside the chip's memories (listed above) is not compared"),
+            std::string::npos)
+      << verified.err;
+  // Neither program nor produce sent a request that writes.
+  const std::string trace = sim.stop();
+  for (const char* write : {"Load Data", "Bulk Erase", "Timed Programming"})
+    EXPECT_EQ(trace.find(write), std::string::npos) << write;
+}
+
+// CONFIG2 bit 4 of the PIC16F1827 is reserved and reads 1 whatever was written: the verify
+// leaves it out, while the checksum still counts it with Microchip's mask 3713h.
+TEST(CommandLineInfo, ConfigurationBitThePartDoesNotStoreIsNotCompared) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string dir = folder.path().toStdString();
+  std::string output;
+  for (const char* name : {"bit4clear", "bit4set"}) {
+    std::ofstream(dir + "/" + name + ".asm")
+        << "    processor 16f1827\n    __config 0x8008, " << (std::string(name) == "bit4clear" ? "0x3FEF" : "0x3FFF")
+        << "\n    org 0\n    goto 0\n    end\n";
+    ASSERT_EQ(RunCommand("gpasm -o '" + dir + "/" + name + ".hex' '" + dir + "/" + name + ".asm'", output), 0) << output;
+  }
+  TracedSim sim({"--part", "PIC16F1827"}, dir + "/trace.txt");
+  ASSERT_FALSE(sim.devicePath().empty());
+  const CliResult programmed =
+      RunCli({"-m", "pic16f1827", "-p", sim.devicePath(), "program", dir + "/bit4clear.hex"});
+  EXPECT_EQ(programmed.exitCode, 0) << programmed.out << programmed.err;
+  const CliResult clear = RunCli({"-m", "pic16f1827", "checksum", dir + "/bit4clear.hex"});
+  const CliResult set = RunCli({"-m", "pic16f1827", "checksum", dir + "/bit4set.hex"});
+  ASSERT_EQ(clear.exitCode, 0);
+  ASSERT_EQ(set.exitCode, 0);
+  EXPECT_EQ(std::stoi(set.out, nullptr, 16) - std::stoi(clear.out, nullptr, 16), 0x10) << set.out << clear.out;
+}
+
 // Microchip's worked checksum examples for the PIC16(L)F1827, one HEX file each: the
 // name chooses the part, and with it the CONFIG2 mask (3713h F, 3703h LF).
 TEST(CommandLineInfo, ChecksumPrintsMicrochipsExamplesForThePartNamed) {

@@ -100,5 +100,23 @@ TEST_F(CodeProtectionQuestion, CancelSendsNothingAndProgramAnywayPrograms) {
   EXPECT_TRUE(status().startsWith("Chip programmed. ")) << status().toStdString();
 }
 
+// With Verify after Programming on, the memory is compared before the configuration
+// words switch protection on, then the words themselves: a protected image verifies.
+TEST_F(CodeProtectionQuestion, ProtectedImageIsVerifiedBeforeItsProtectionTakesEffect) {
+  ASSERT_NO_FATAL_FAILURE(startSimulator({"--part", "PIC12F1501"}));
+  settings.numbers["Verify after Programming"] = 1;
+  ASSERT_NO_FATAL_FAILURE(chooseModel(kModelName));
+  Application& app = startApplication(&sent);
+  ASSERT_EQ(app.state.model.name, kModelName);
+  app.state.buffer.flash[0] = 0x2820;
+  app.state.buffer.flash[0x20] = 0x3055;
+  app.state.buffer.config[1] = 0x3F7F;
+  QString question;
+  answerCodeProtection("programanyway", question);
+  QTest::mouseClick(app.form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntilUnlocked(app.form, 400000)) << status().toStdString();
+  EXPECT_TRUE(status().startsWith("Chip programmed and verified. ")) << status().toStdString();
+}
+
 }  // namespace
 }  // namespace halvren

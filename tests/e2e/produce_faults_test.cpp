@@ -3,6 +3,8 @@
 // simulator's socket file while the command runs: a chip pulled between programming and
 // verify, code-protected images, a serial file that cannot be replaced, an output that
 // closes, a chip with a bad contact, a programmer that stops answering.
+#include <unistd.h>
+
 #include "produce_fixture.h"
 
 namespace halvren::e2e {
@@ -25,9 +27,14 @@ constexpr char kProtectedSource[] = R"(    processor 12f1501
     end
 )";
 
-// The simulator's trace holds the n-th power-off request.
-bool TraceHasPowerOffs(const std::string& traceFile, std::size_t n) {
-  return Count(test::FileText(traceFile), "103 power off") >= n;
+// Waits, reading the file every 10 ms, until the simulator's trace holds the n-th
+// power-off request; false after 5 s.
+bool WaitForPowerOffs(const std::string& traceFile, std::size_t n) {
+  for (int i = 0; i < 500; ++i) {
+    if (Count(test::FileText(traceFile), "103 power off") >= n) return true;
+    usleep(10000);
+  }
+  return false;
 }
 
 TEST_F(Produce, ChipPulledAfterItsProgramHalfIsLoggedFailedWithItsNumberUsedUp) {
@@ -206,10 +213,12 @@ TEST_F(Produce, OneEmptyReadingIsNotARemoval) {
   put(std::string(kSimPart) + " " + path("chip1.hex"));
   ASSERT_TRUE(Until(*cli, "out", "Chip 1:", 1));
   ASSERT_TRUE(Until(*cli, "err", "Remove the chip...", 1));
-  // The contact is lost for one Detect, then the chip answers again.
+  // The contact is lost for one Detect, then the chip answers again. The socket file is
+  // read as a Detect switches on: the one after the next power-off reads it empty.
   const std::size_t offsBefore = Count(test::FileText(path("trace.txt")), "103 power off");
+  ASSERT_TRUE(WaitForPowerOffs(path("trace.txt"), offsBefore + 1));
   put("empty");
-  ASSERT_TRUE(cli->readUntil([&] { return TraceHasPowerOffs(path("trace.txt"), offsBefore + 1); }, 5000));
+  ASSERT_TRUE(WaitForPowerOffs(path("trace.txt"), offsBefore + 2));
   put(std::string(kSimPart) + " " + path("chip1-again.hex"));
   cli->readUntil([] { return false; }, 2000);
   EXPECT_EQ(Count(cli->stdoutText, "Chip "), 1u) << cli->stdoutText;
