@@ -41,7 +41,7 @@ SerialFileRead ReadSerialFile(const std::string& path) {
   std::string_view text = file.contents;
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  const std::optional<std::uint64_t> next = ReadWholeNumber64(text);
+  const std::optional<std::uint64_t> next = ReadWholeNumber64(text, true);
   if (!next)
     return readFailure(path, "does not hold one decimal serial number: '" + std::string(text.substr(0, 24)) + "'.");
   SerialFileRead result;

@@ -22,9 +22,9 @@ std::optional<std::uint32_t> ReadWholeNumber(std::string_view text) {
   return static_cast<std::uint32_t>(*value);
 }
 
-std::optional<std::uint64_t> ReadWholeNumber64(std::string_view text) {
+std::optional<std::uint64_t> ReadWholeNumber64(std::string_view text, bool decimalOnly) {
   int base = 10;
-  if (text.size() > 2 && (text.starts_with("&H") || text.starts_with("&h") || text.starts_with("0x") ||
+  if (!decimalOnly && text.size() > 2 && (text.starts_with("&H") || text.starts_with("&h") || text.starts_with("0x") ||
                           text.starts_with("0X"))) {
     base = 16;
     text.remove_prefix(2);

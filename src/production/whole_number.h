@@ -13,8 +13,8 @@ namespace halvren::production {
 
 // The number, or nothing when the text is not exactly one number of at most 32 bits.
 std::optional<std::uint32_t> ReadWholeNumber(std::string_view text);
-// The same up to 64 bits: the serial file, which may hold a number past the last that
-// fits in a batch's bytes.
-std::optional<std::uint64_t> ReadWholeNumber64(std::string_view text);
+// The same up to 64 bits, decimal only when `decimalOnly`: the serial file, which holds
+// the number in decimal and may hold one past the last that fits in a batch's bytes.
+std::optional<std::uint64_t> ReadWholeNumber64(std::string_view text, bool decimalOnly = false);
 
 }  // namespace halvren::production
