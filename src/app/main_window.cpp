@@ -21,6 +21,7 @@
 #include "buffer/qt/buffer_view.h"
 #include "devices/active_model.h"
 #include "devices/model_restore.h"
+#include "devices/programming_voltage.h"
 #include "engine/engine.h"
 #include "devices/qt/config_bits_dialog.h"
 #include "buffer/checksum.h"
@@ -400,6 +401,7 @@ void MainWindow::changeModel() {
   // The buffer always starts afresh at the (possibly new) model's sizes.
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
+  reportVoltageChange(before);
 }
 
 void MainWindow::selectModel(int k) {
@@ -408,6 +410,20 @@ void MainWindow::selectModel(int k) {
   if (state_.model.index != before) state_.chipPart = defaultChipPart();
   ClearBuffer();
   if (state_.model.index != before) ReportModelSizeProblem();
+  reportVoltageChange(before);
+}
+
+void MainWindow::reportVoltageChange(std::int32_t before) {
+  // Before anything is switched on: the programmer's Vpp is set by hand, and a setting
+  // for another family may damage the chip or fail to enter programming mode.
+  const std::int32_t after = state_.model.index;
+  const int count = state_.devices.count();
+  if (after == before || before < 1 || before > count || after < 1 || after > count) return;
+  const std::string notice =
+      VoltageChangeNotice(state_.devices, state_.devices.model(before), state_.devices.model(after));
+  if (notice.empty()) return;
+  setStatus("Set Vpp to " + VoltsText(state_.model.voltage.setTenths) + " for " + state_.model.name + ".");
+  ShowMessage(notice, kMessageInformation);
 }
 
 void MainWindow::showPartFound(bool lowVoltage) {

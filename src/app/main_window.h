@@ -33,6 +33,9 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   // Tells the user when the active model's memory sizes cannot be used as written
   // (start-up, and a change of model).
   void ReportModelSizeProblem();
+  // Tells the user at once when the model selected now needs another programming
+  // voltage than model number `before`.
+  void reportVoltageChange(std::int32_t before);
   // The device ID check found the model's F part (false) or LF part (true) in the socket.
   void showPartFound(bool lowVoltage);
 

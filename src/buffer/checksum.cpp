@@ -4,18 +4,14 @@
 #include "buffer/hex_text.h"
 
 namespace halvren {
-namespace {
-
-constexpr std::int32_t kCodeProtectionBit = 0x0080;  // CONFIG1 CP: 0 = program memory protected
-
-}  // namespace
-
 std::uint16_t imageChecksum(const MemoryBuffer& buffer, const ConfigMasks& masks) {
   std::uint32_t sum = 0;
-  if ((buffer.config[1] & kCodeProtectionBit) != 0) {
+  const std::int32_t protect = buffer.map.codeProtectBits;
+  if ((buffer.config[1] & protect) == protect) {
     const std::int32_t words = flashWordsInUse(buffer);
     for (std::int32_t i = 0; i < words; ++i)
-      sum += static_cast<std::uint32_t>(buffer.flash[static_cast<std::size_t>(i)] & kErasedFlashWord);
+      if (i != buffer.map.oscCalWord)
+        sum += static_cast<std::uint32_t>(buffer.flash[static_cast<std::size_t>(i)] & kErasedFlashWord);
   } else {
     for (const std::int32_t id : buffer.userId) sum = (sum << 4) | static_cast<std::uint32_t>(id & 0xF);
   }

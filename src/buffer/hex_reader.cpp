@@ -9,11 +9,6 @@
 namespace halvren {
 namespace {
 
-constexpr std::int64_t kUserIdFirst = 0x8000;
-constexpr std::int64_t kUserIdLast = 0x8003;
-constexpr std::int64_t kDeviceId = 0x8006;
-constexpr std::int64_t kConfigWord1 = 0x8007;
-constexpr std::int64_t kEepromBase = 0xF000;
 constexpr std::size_t kListEntryLength = 6;  // hex4 of the address and ", "
 
 // Replaces every pair of line feeds by one, left to right, pairs not overlapping.
@@ -53,20 +48,23 @@ class RecordLoader {
       if (address + 1 > buffer_.wordsLoaded) buffer_.wordsLoaded = static_cast<std::int32_t>(address + 1);
       return true;
     }
-    if (address == kDeviceId) return wordValue;
-    if (address >= kUserIdFirst && address <= kUserIdLast) {
+    const MemoryMap& map = buffer_.map;
+    // The device ID and the factory calibration words are the chip's own: a file's
+    // words there are accepted and never stored.
+    if (address == map.deviceIdWord || map.holdsCalibration(address)) return wordValue;
+    if (address >= map.userIdWord && address < map.userIdWord + kUserIdCount) {
       if (!wordValue) return false;
-      buffer_.userId[static_cast<std::size_t>(address - kUserIdFirst)] = value & kErasedFlashWord;
+      buffer_.userId[static_cast<std::size_t>(address - map.userIdWord)] = value & kErasedFlashWord;
       return true;
     }
-    if (address >= kConfigWord1 && address < kConfigWord1 + configWordsInUse(buffer_)) {
+    if (address >= map.configWord && address < map.configWord + configWordsInUse(buffer_)) {
       if (!wordValue) return false;
-      buffer_.config[static_cast<std::size_t>(address - kDeviceId)] = value & kErasedFlashWord;
+      buffer_.config[static_cast<std::size_t>(address - map.configWord + 1)] = value & kErasedFlashWord;
       return true;
     }
-    if (address >= kEepromBase && address < kEepromBase + eepromBytesInUse(buffer_)) {
+    if (address >= map.eepromHexWord && address < map.eepromHexWord + eepromBytesInUse(buffer_)) {
       if (!wordValue) return false;
-      buffer_.eeprom[static_cast<std::size_t>(address - kEepromBase)] = value & 0xFF;
+      buffer_.eeprom[static_cast<std::size_t>(address - map.eepromHexWord)] = value & 0xFF;
       return true;
     }
     outOfRange_ += hex4(static_cast<std::int32_t>(address & 0xFFFF));

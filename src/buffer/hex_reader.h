@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Intel HEX reader: loads a HEX file into the memory buffer with the PIC16 word
-// address map (FLASH from 0, user IDs at 8000h-8003h, configuration words from 8007h,
-// two or three by the model, EEPROM at F000h; a byte
-// address in the file is twice the word address). Stops at the first faulty record with
+// The Intel HEX reader: loads a HEX file into the memory buffer with the word address
+// map of the buffer's model (FLASH from 0; on the PIC1xF1 parts user IDs at 8000h-8003h,
+// configuration words from 8007h, EEPROM at F000h; on the classic parts 2000h-2003h,
+// 2007h and 2100h; a byte address in the file is twice the word address). Words at
+// the device ID and the calibration words are accepted and left alone. Stops at the first faulty record with
 // a message naming the line; warns about data outside the chip's memories.
 #include <cstdint>
 #include <string>

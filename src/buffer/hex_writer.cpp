@@ -7,11 +7,8 @@ namespace halvren {
 namespace {
 
 constexpr std::size_t kRecordDataCharacters = 32;  // 16 bytes
-constexpr std::int32_t kUserIdByteAddress = 0x8000 * 2;
-constexpr std::int32_t kConfigByteAddress = 0x8007 * 2;
-constexpr std::int32_t kEepromByteAddress = 0xF000 * 2;
 constexpr std::int32_t kHighestFlashWord = 0x7FFF;
-constexpr std::int32_t kHighestEepromByte = 0xFFF;
+constexpr std::int32_t kHighestHexWord = 0xFFFF;
 
 void appendRecord(std::string& out, const std::string& recordText) {
   out += ':';
@@ -48,21 +45,25 @@ std::string hexFileText(const MemoryBuffer& buffer) {
 
   // The user ID record only when an ID was set, so an image without them saves as it
   // always has.
-  appendRecord(out, extendedLinearAddressRecord(kConfigByteAddress));
+  const MemoryMap& map = buffer.map;
+  const std::int32_t userIdByteAddress = map.userIdWord * 2;
+  const std::int32_t configByteAddress = map.configWord * 2;
+  const std::int32_t eepromByteAddress = map.eepromHexWord * 2;
+  appendRecord(out, extendedLinearAddressRecord(configByteAddress));
   if (!userIdsErased(buffer)) {
     std::string ids;
     for (const std::int32_t word : buffer.userId) ids += hex4Swapped(word & kErasedFlashWord);
-    appendRecord(out, hex2(2 * kUserIdCount) + hex4(kUserIdByteAddress % 65536) + "00" + ids);
+    appendRecord(out, hex2(2 * kUserIdCount) + hex4(userIdByteAddress % 65536) + "00" + ids);
   }
   const int words = configWordsInUse(buffer);
   std::string config;
   for (int i = 1; i <= words; ++i) config += hex4Swapped(buffer.config[static_cast<std::size_t>(i)]);
-  appendRecord(out, hex2(2 * words) + hex4(kConfigByteAddress % 65536) + "00" + config);
+  appendRecord(out, hex2(2 * words) + hex4(configByteAddress % 65536) + "00" + config);
 
   const std::int32_t lastByte = lastProgrammedEepromByte(buffer);
   if (lastByte >= 0) {
-    appendRecord(out, extendedLinearAddressRecord(kEepromByteAddress));
-    appendDataRecords(out, buffer.eeprom, lastByte, kEepromByteAddress % 65536, kErasedEepromByte);
+    appendRecord(out, extendedLinearAddressRecord(eepromByteAddress));
+    appendDataRecords(out, buffer.eeprom, lastByte, eepromByteAddress % 65536, kErasedEepromByte);
   }
   appendRecord(out, "00000001");
   return out;
@@ -70,13 +71,13 @@ std::string hexFileText(const MemoryBuffer& buffer) {
 
 bool hexLayoutHolds(const MemoryBuffer& buffer) {
   return lastProgrammedFlashWord(buffer) <= kHighestFlashWord &&
-         lastProgrammedEepromByte(buffer) <= kHighestEepromByte;
+         buffer.map.eepromHexWord + lastProgrammedEepromByte(buffer) <= kHighestHexWord;
 }
 
 FileWriteResult writeHexFile(const std::string& path, const MemoryBuffer& buffer) {
   if (!hexLayoutHolds(buffer))
-    return FileWriteResult{false, "The buffer holds FLASH data above word address 7FFFh or EEPROM data above "
-                                  "address FFFh, which Intel HEX files of this layout cannot hold"};
+    return FileWriteResult{false, "The buffer holds FLASH data above word address 7FFFh or EEPROM data beyond "
+                                  "word address FFFFh, which Intel HEX files of this layout cannot hold"};
   return ReplaceFileContents(path, hexFileText(buffer));
 }
 

@@ -18,6 +18,7 @@
 #include "cli/cli_wording.h"
 #include "cli/console_host.h"
 #include "cli/produce_loop.h"
+#include "devices/programming_voltage.h"
 #include "devices/active_model.h"
 #include "devices/device_ids.h"
 #include "devices/device_table.h"
@@ -367,7 +368,11 @@ int Session::produce() {
 int Session::run() {
   if (const int code = loadDevices()) return code;
   if (options_.command == Command::Models) {
-    for (const DeviceModel& m : devices_.models) out_ << m.name << '\n';
+    // The name, a tab, the programming voltage: the text up to the tab is the name.
+    for (const DeviceModel& m : devices_.models) {
+      const VoltageReading vpp = ReadProgrammingVoltage(m.vppText);
+      out_ << m.name << '\t' << (vpp.valid ? VoltageSummary(vpp.voltage) : "Vpp unreadable") << '\n';
+    }
     out_ << std::flush;
     return kExitSuccess;
   }
@@ -381,6 +386,9 @@ int Session::run() {
     return kExitSuccess;
   }
   if (const int code = openPort()) return code;
+  // The programmer's Vpp is set by hand: say what this model needs before anything is
+  // switched on.
+  info("Programming voltage for " + model_.name + ": " + VoltageSummary(model_.voltage) + ".");
   switch (options_.command) {
     case Command::Program:
       // The verify that follows compares what the run wrote, not the whole chip.
@@ -405,9 +413,11 @@ int Session::run() {
       if (const int code = runOperation(&Engine::StartDetect, "Detect")) return code;
       const ChipIdentity& found = engine_.detectedChip();
       const DeviceModel& model = devices_.model(found.model);
-      out_ << PartName(model.name, found.match) << ": " << IdText(ParseDeviceIds(model.deviceIdText), engine_.detectedWord())
+      out_ << PartName(model.name, found.match) << ": " << IdText(ModelDeviceIds(model), engine_.detectedWord())
            << ", model " << model.name << '\n'
            << std::flush;
+      const VoltageReading vpp = ReadProgrammingVoltage(model.vppText);
+      if (vpp.valid) info("Programming voltage for " + model.name + ": " + VoltageSummary(vpp.voltage) + ".");
       return kExitSuccess;
     }
     case Command::Read: {

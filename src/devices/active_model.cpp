@@ -2,6 +2,8 @@
 #include "devices/active_model.h"
 
 #include "buffer/hex_text.h"
+#include "devices/key_words.h"
+#include "devices/memory_map_keys.h"
 #include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
@@ -36,8 +38,28 @@ std::array<std::int32_t, 4> erasedValues(std::string_view text) {
 int DeclaredConfigWords(const DeviceModel& model) {
   if (model.configWordsText.empty()) return 2;
   const std::int32_t words = ReadNumber(model.configWordsText);
-  return words == 2 || words == 3 ? words : 0;
+  const int fewest = ReadMemoryMap(model).ownMap ? 1 : 2;
+  return words >= fewest && words <= kMaxConfigWords ? words : 0;
 }
+
+namespace {
+
+// The largest FLASH a map leaves room for: program memory ends where the configuration
+// space begins.
+std::int32_t largestFlash(const MemoryMap& map) {
+  std::int32_t largest = kMaxFlashWords;
+  for (const std::int32_t word : {map.userIdWord, map.deviceIdWord, map.configWord})
+    largest = std::min(largest, word);
+  return largest;
+}
+
+// "osccal:" and "bandgap:": one hexadecimal word each; -1 when absent or unreadable.
+std::int32_t optionalWord(const std::string& text) {
+  const std::vector<std::string_view> words = BlankSeparatedWords(text);
+  return words.size() == 1 ? HexWordValue(words[0]) : -1;
+}
+
+}  // namespace
 
 InstructionList SplitInstructions(std::string_view script) {
   std::string t = AsciiLower(script);
@@ -56,13 +78,25 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   if (active.index < 1 || active.index > table.count()) return false;
   const DeviceModel& m = table.model(active.index);
   active.name = m.name;
-  buffer.flashSize = memorySize(m.flashText, kMaxFlashWords);
+  const MemoryMapReading map = ReadMemoryMap(m);
+  buffer.map = map.badKey.empty() ? map.map : kEnhancedMidrangeMap;
+  buffer.flashSize = memorySize(m.flashText, largestFlash(buffer.map));
   buffer.eepromSize = memorySize(m.eepromText, kMaxEepromBytes);
   const int declared = DeclaredConfigWords(m);
   buffer.configWords = declared == 0 ? 2 : declared;
   buffer.configErased = erasedValues(m.configErasedText);
-  // A two-word model has no word at 8009h; its unused item holds an erased word.
-  if (buffer.configWords == 2) buffer.configErased[3] = kErasedFlashWord;
+  // Items beyond the model's configuration words hold an erased word.
+  for (std::size_t i = static_cast<std::size_t>(buffer.configWords) + 1; i < buffer.configErased.size(); ++i)
+    buffer.configErased[i] = kErasedFlashWord;
+  const std::int32_t osccal = optionalWord(m.osccalText);
+  active.oscCalWord = osccal >= 0 && osccal < buffer.flashSize ? osccal : -1;
+  buffer.map.oscCalWord = active.oscCalWord;
+  const std::int32_t bandgap = optionalWord(m.bandgapText);
+  active.bandgapBits = bandgap > 0 && bandgap <= kErasedFlashWord ? bandgap : 0;
+  const std::int32_t protect = optionalWord(m.codeProtectText);
+  if (protect > 0 && protect <= kErasedFlashWord) buffer.map.codeProtectBits = protect;
+  const VoltageReading vpp = ReadProgrammingVoltage(m.vppText);
+  active.voltage = vpp.valid ? vpp.voltage : ProgrammingVoltage{};
   const std::string sequence = AsciiLower(m.voltageSeqText);
   if (sequence == "vddvpp") active.voltageSequence = kVddBeforeVpp;
   if (sequence == "vppvdd") active.voltageSequence = kVppBeforeVdd;
@@ -70,7 +104,7 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
   // A wait blocks the window: only the times the Options menu accepts are taken.
   active.programmingTime = time >= kMinProgrammingTimeMs && time <= kMaxProgrammingTimeMs ? time : 0;
   active.pageSize = ReadNumber(m.pageSizeText);
-  active.deviceIds = ParseDeviceIds(m.deviceIdText);
+  active.deviceIds = ModelDeviceIds(m);
   active.checksumMasks = ParseChecksumMasks(m.checksumMaskText, buffer.configWords);
   active.storedBits = ParseChecksumMasks(m.configStoredText, buffer.configWords);
   if (active.storedBits.status != ChecksumMasks::Status::Valid) active.storedBits = active.checksumMasks;
@@ -84,11 +118,31 @@ bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& 
 
 std::string ModelSizeProblem(const DeviceModel& model) {
   std::string problems;
+  const MemoryMapReading map = ReadMemoryMap(model);
+  if (!map.badKey.empty()) problems += "Its '" + map.badKey + "' " + map.why + ".\r\n";
+  const std::int32_t largest = largestFlash(map.map);
   const std::int32_t flash = ReadNumber(model.flashText);
-  if (flash < 1 || flash > kMaxFlashWords) {
-    problems += "Its FLASH size " + std::to_string(flash) + " lies outside 1 to " + std::to_string(kMaxFlashWords) +
+  if (flash < 1 || flash > largest) {
+    problems += "Its FLASH size " + std::to_string(flash) + " lies outside 1 to " + std::to_string(largest) +
                 " words: its FLASH memory cannot be used.\r\n";
   }
+  const struct {
+    const char* key;
+    const std::string& text;
+    std::int32_t smallest, largest;
+  } calibrationKeys[] = {{"osccal:", model.osccalText, 0, flash - 1},
+                         {"bandgap:", model.bandgapText, 1, kErasedFlashWord},
+                         {"codeprotect:", model.codeProtectText, 1, kErasedFlashWord}};
+  for (const auto& w : calibrationKeys) {
+    if (w.text.empty()) continue;
+    const std::int32_t value = optionalWord(w.text);
+    if (value < w.smallest || value > w.largest)
+      problems += "Its '" + std::string(w.key) + " " + w.text + "' is not one hexadecimal word of up to " +
+                  hex4h(std::max(w.largest, 0)) + ".\r\n";
+  }
+  if (!ReadProgrammingVoltage(model.vppText).valid)
+    problems += "Its 'vpp: " + model.vppText +
+                "' is not three voltages in volts (lowest, highest, setting), with the setting between the other two.\r\n";
   const std::int32_t eeprom = ReadNumber(model.eepromText);
   if (eeprom < 0 || eeprom > kMaxEepromBytes) {
     problems += "Its EEPROM size " + std::to_string(eeprom) + " lies outside 0 to " +
@@ -102,8 +156,13 @@ std::string ModelSizeProblem(const DeviceModel& model) {
   }
   const int words = DeclaredConfigWords(model);
   if (words == 0) {
-    problems += "Its 'configwords: " + model.configWordsText + "' is neither 2 nor 3.\r\n";
+    problems += "Its 'configwords: " + model.configWordsText + "' is " +
+                (map.ownMap ? "not 1, 2 or 3" : "neither 2 nor 3") + ".\r\n";
   } else {
+    if (map.badKey.empty() && map.map.calibrationCount > 0 &&
+        map.map.calibrationWord < map.map.configWord + words &&
+        map.map.configWord < map.map.calibrationWord + map.map.calibrationCount)
+      problems += "Its 'calibaddr: " + model.calibAddrText + "' places a calibration word on a configuration word.\r\n";
     const std::array<std::int32_t, 4> erased = erasedValues(model.configErasedText);
     int values = 0;
     while (values < kMaxConfigWords && erased[static_cast<std::size_t>(values + 1)] >= 0) ++values;

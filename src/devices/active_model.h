@@ -11,6 +11,7 @@
 #include "devices/checksum_masks.h"
 #include "devices/device_ids.h"
 #include "devices/device_table.h"
+#include "devices/programming_voltage.h"
 
 namespace halvren {
 
@@ -36,6 +37,12 @@ struct ActiveModel {
   std::int32_t programmingTime = 0;  // ms; 0 when the model's progtime lies outside the range above
   std::int32_t pageSize = 0;         // FLASH words
   DeviceIds deviceIds;               // Absent: operations run without checking the chip
+  ProgrammingVoltage voltage;        // "vpp:", the PIC1xF1 range when absent
+  // Factory calibration the chip holds in erasable memory ("osccal:", "bandgap:"): the
+  // program word with the oscillator calibration (-1: none) and the bits of the first
+  // configuration word that hold the bandgap calibration (0: none).
+  std::int32_t oscCalWord = -1;
+  std::int32_t bandgapBits = 0;
   ChecksumMasks checksumMasks;       // the implemented configuration bits of each part
   // The configuration bits each part stores, which Verify and Blank Check compare: the
   // checksum masks less the bits a part reads as fixed values ("configstored:"), else
@@ -49,7 +56,8 @@ struct ActiveModel {
 };
 
 // Derives everything from model number active.index: the ActiveModel fields and the
-// buffer's flashSize, eepromSize, configWords and configErased. Does not touch the buffer contents.
+// buffer's flashSize, eepromSize, configWords, configErased and memory map. Does not touch the buffer contents.
+// A FLASH size that reaches the model's user IDs is taken as 0, as are the other sizes below.
 // A number outside 1 to the model count changes nothing and gives false.
 // A FLASH size above kMaxFlashWords or an EEPROM size above kMaxEepromBytes is taken
 // as 0, like a size that is not a number: such a memory is not used, and no buffer is
@@ -57,11 +65,11 @@ struct ActiveModel {
 bool ActivateModel(const DeviceTable& table, ActiveModel& active, MemoryBuffer& buffer);
 
 // The configuration words a model declares ("configwords:", 2 when absent); 0 when the
-// text is neither 2 nor 3.
+// text is neither 2 nor 3, or, for a model with its own memory map, not 1, 2 or 3.
 int DeclaredConfigWords(const DeviceModel& model);
 
-// Why the model's entry cannot be used as written (a FLASH size outside 1 to
-// kMaxFlashWords, an EEPROM size outside 0 to kMaxEepromBytes, a programming time
+// Why the model's entry cannot be used as written (a memory map key that cannot be read
+// or does not fit, a FLASH size outside 1 to kMaxFlashWords or reaching the user IDs, an EEPROM size outside 0 to kMaxEepromBytes, a programming time
 // outside kMinProgrammingTimeMs to kMaxProgrammingTimeMs, a "configwords:" other than 2
 // or 3, a "configerased:" without exactly that many values, a malformed
 // "checksummask:"), as a message for the user; empty text when all of them fit.

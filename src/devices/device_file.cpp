@@ -54,6 +54,16 @@ std::string* textField(DeviceModel& model, const std::string& key) {
   if (key == "progtime:") return &model.progTimeText;
   if (key == "pagesize:") return &model.pageSizeText;
   if (key == "deviceid:") return &model.deviceIdText;
+  if (key == "partid:") return &model.partIdText;
+  if (key == "useridaddr:") return &model.userIdAddrText;
+  if (key == "deviceidaddr:") return &model.deviceIdAddrText;
+  if (key == "configaddr:") return &model.configAddrText;
+  if (key == "calibaddr:") return &model.calibAddrText;
+  if (key == "eepromaddr:") return &model.eepromAddrText;
+  if (key == "osccal:") return &model.osccalText;
+  if (key == "bandgap:") return &model.bandgapText;
+  if (key == "vpp:") return &model.vppText;
+  if (key == "codeprotect:") return &model.codeProtectText;
   return nullptr;
 }
 

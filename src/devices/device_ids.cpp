@@ -37,6 +37,31 @@ DeviceIds ParseDeviceIds(std::string_view text) {
   return ids;
 }
 
+DeviceIds ParsePartId(std::string_view text) {
+  DeviceIds ids;
+  ids.text = std::string(text);
+  const std::vector<std::string_view> words = BlankSeparatedWords(text);
+  if (words.empty()) return ids;
+  if (words.size() == 1 && words[0] == "none") {
+    ids.status = DeviceIds::Status::NoId;
+    return ids;
+  }
+  ids.status = DeviceIds::Status::Malformed;
+  if (words.size() > 2) return ids;
+  const std::int32_t id = HexWordValue(words[0]);
+  const std::int32_t mask = words.size() == 2 ? HexWordValue(words[1]) : kDeviceIdRevisionMask;
+  if (id < 0 || id > kDeviceIdWordMask || mask <= 0 || mask > kDeviceIdWordMask || (id & ~mask) != 0) return ids;
+  ids.f = id;
+  ids.lf = kNoPart;
+  ids.mask = mask;
+  ids.status = DeviceIds::Status::Valid;
+  return ids;
+}
+
+DeviceIds ModelDeviceIds(const DeviceModel& model) {
+  return model.partIdText.empty() ? ParseDeviceIds(model.deviceIdText) : ParsePartId(model.partIdText);
+}
+
 IdMatch MatchDeviceId(const DeviceIds& ids, std::int32_t word) {
   if (ids.status != DeviceIds::Status::Valid) return IdMatch::None;
   const std::int32_t id = word & ids.mask;
@@ -52,10 +77,19 @@ bool ReadsAsNoChip(std::int32_t word) {
 
 ChipIdentity IdentifyChip(const DeviceTable& table, std::int32_t word) {
   for (int k = 1; k <= table.count(); ++k) {
-    const IdMatch match = MatchDeviceId(ParseDeviceIds(table.model(k).deviceIdText), word);
+    const IdMatch match = MatchDeviceId(ModelDeviceIds(table.model(k)), word);
     if (match != IdMatch::None) return {k, match};
   }
   return {};
+}
+
+std::string ModelsSharingId(const DeviceTable& table, int first, std::int32_t word) {
+  std::string names;
+  for (int k = first + 1; k <= table.count(); ++k) {
+    if (MatchDeviceId(ModelDeviceIds(table.model(k)), word) == IdMatch::None) continue;
+    names += (names.empty() ? "" : ", ") + table.model(k).name;
+  }
+  return names;
 }
 
 std::string PartName(const std::string& modelName, IdMatch match) {

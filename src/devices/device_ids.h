@@ -18,7 +18,9 @@ inline constexpr std::int32_t kDeviceIdWordMask = 0x3FFF;
 inline constexpr std::int32_t kNoPart = -1;
 
 struct DeviceIds {
-  enum class Status { Absent, Valid, Malformed };
+  // NoId: "partid: none", a part that has no device ID (PIC16F84, PIC16F83): the
+  // chip can be refused when it reads as an empty socket, never identified.
+  enum class Status { Absent, Valid, Malformed, NoId };
   Status status = Status::Absent;
   std::string text;  // the "deviceid:" text as written
   std::int32_t f = 0;
@@ -30,6 +32,15 @@ struct DeviceIds {
 // blanks, the first of which may be "-" for a model without an F part, are Valid (IDs with bits outside the mask are Malformed too); anything else
 // is Malformed.
 DeviceIds ParseDeviceIds(std::string_view text);
+
+// "partid: <ID> [<mask>]" of a model that is one part (the classic 14-bit parts): the
+// part's ID, kept as the F ID with no LF part, and the mask (3FE0h when omitted; 3FF0h
+// for the parts with four revision bits). "none": a part without a device ID (NoId).
+// Blank text is Absent; anything else Malformed.
+DeviceIds ParsePartId(std::string_view text);
+
+// A model's IDs: its "partid:" when it has one, else its "deviceid:".
+DeviceIds ModelDeviceIds(const DeviceModel& model);
 
 enum class IdMatch { None, F, LF };
 
@@ -52,6 +63,10 @@ struct ChipIdentity {
   IdMatch match = IdMatch::None;
 };
 ChipIdentity IdentifyChip(const DeviceTable& table, std::int32_t word);
+
+// The other models of the table, after `first`, whose IDs the word matches too (PIC16F636
+// and PIC16F639 report the same ID): their names, "" when none does.
+std::string ModelsSharingId(const DeviceTable& table, int first, std::int32_t word);
 
 // The part's own name from its model name: "PIC16(L)F1827" gives "PIC16F1827" or
 // "PIC16LF1827"; a name without "(L)" stays as it is.

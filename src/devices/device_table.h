@@ -25,6 +25,16 @@ struct DeviceModel {
   std::string progTimeText;      // "progtime:"
   std::string pageSizeText;      // "pagesize:"
   std::string deviceIdText;      // "deviceid:"
+  std::string partIdText;        // "partid:"  the ID of a model that is one part (device_ids.h)
+  std::string userIdAddrText;    // "useridaddr:"   the memory map (memory_map_keys.h)
+  std::string deviceIdAddrText;  // "deviceidaddr:"
+  std::string configAddrText;    // "configaddr:"
+  std::string calibAddrText;     // "calibaddr:"
+  std::string eepromAddrText;    // "eepromaddr:"
+  std::string osccalText;        // "osccal:"  the program word that holds the oscillator calibration
+  std::string bandgapText;       // "bandgap:" the factory bits of the first configuration word
+  std::string vppText;           // "vpp:"     programming voltage range and setting
+  std::string codeProtectText;   // "codeprotect:" the code protection bits of the first configuration word
   std::string eraseScript;       // "erasealg:"      (a copy of the slot's text)
   std::string programScript;     // "programalg:"
   std::string readScript;        // "readalg:"

@@ -32,7 +32,7 @@ int FindModelNumber(const DeviceTable& table, std::string_view typed) {
 IdMatch TypedPart(const DeviceModel& model, std::string_view typed) {
   const std::string lf = AsciiLower(PartName(model.name, IdMatch::LF));
   if (lf != AsciiLower(model.name) && AsciiLower(typed) == lf) return IdMatch::LF;
-  return DefaultPart(ParseDeviceIds(model.deviceIdText));
+  return DefaultPart(ModelDeviceIds(model));
 }
 
 }  // namespace halvren

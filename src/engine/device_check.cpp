@@ -25,6 +25,8 @@ bool changesChip(InstructionKind kind) {
     case K::WriteConfig2:
     case K::WriteConfig3:
     case K::WriteUserId:
+    case K::WriteOscCal:
+    case K::WriteBandgap:
     case K::SetFlashLoop:
     case K::SetEepromLoop:
     case K::SetUserIdLoop:
@@ -79,6 +81,7 @@ void Engine::checkDeviceId() {
   if (!detecting) {
     const DeviceIds& own = model_.deviceIds;
     if (own.status == DeviceIds::Status::Absent) return advanceThenNext();
+    if (own.status == DeviceIds::Status::NoId) return checkUnidentifiable(word);
     if (own.status == DeviceIds::Status::Malformed)
       return abandonScript("cannot check the chip: the model's device IDs '" + own.text +
                            "' are not two or three hexadecimal words of up to 3FFFh");
@@ -103,7 +106,7 @@ void Engine::checkDeviceId() {
                           ", which no model has: the part is not in the database.");
   }
   const DeviceModel& other = table_->model(found.model);
-  const DeviceIds otherIds = ParseDeviceIds(other.deviceIdText);
+  const DeviceIds otherIds = ModelDeviceIds(other);
   if (detecting) {
     detected_ = found;
     host_.setStatus(FoundPartText(other.name, otherIds, found.match, word));
@@ -118,13 +121,28 @@ void Engine::checkDeviceId() {
                  "select it.");
 }
 
+void Engine::checkUnidentifiable(std::int32_t word) {
+  // A part without a device ID cannot be told from another chip; only an empty socket,
+  // which reads 0000h everywhere, can be refused.
+  if ((word & kDeviceIdWordMask) == 0)
+    return refuseChip("No chip found.",
+                      "No chip answered: the word read from it is 0000h. The " + model_.name +
+                          " has no device ID, so the chip could not be identified either.\r\nCheck that a chip "
+                          "sits in the socket the right way round, that all its pins make contact, and that the "
+                          "programmer gets its programming voltage (Test Vpp shows it).");
+  host_.setStatus(model_.name + " has no device ID: the chip could not be identified.");
+  advanceThenNext();
+}
+
 Engine::Ending Engine::detectEnding() {
   if (detected_.model == 0 || table_ == nullptr || detected_.model > table_->count())
     return {RunOutcome::ScriptError, "No device ID was read. Detect aborted.",
             "The detect algorithm ended without reading the device ID ('checkdeviceid')."};
   const DeviceModel& found = table_->model(detected_.model);
-  const DeviceIds ids = ParseDeviceIds(found.deviceIdText);
-  const std::string part = PartName(found.name, detected_.match);
+  const DeviceIds ids = ModelDeviceIds(found);
+  std::string part = PartName(found.name, detected_.match);
+  const std::string sharing = ModelsSharingId(*table_, detected_.model, detectedWord_);
+  if (!sharing.empty()) part += " or a " + sharing + " (they report the same device ID; select the right one by hand)";
   if (chooseModel_) chooseModel_(detected_.model);
   if (partFound_) partFound_(detected_.match);
   // A front end without a model chooser (the command line) only reports what it found.

@@ -203,6 +203,7 @@ class Engine {
 
   // device_check.cpp
   void checkDeviceId();
+  void checkUnidentifiable(std::int32_t word);
   bool checkIsMisplaced();
   void refuseChip(const std::string& status, const std::string& finding, const std::string& advice = {});
   Ending detectEnding();
@@ -230,6 +231,16 @@ class Engine {
   std::int32_t storedConfigBits(Area area) const;
   bool wordToSend(Area area, std::int32_t& word);
   std::int32_t& cell(Area area);
+
+  // calibration.cpp
+  void walkToOscCal();
+  void readCalibration(const Instruction& in, std::int32_t& held, std::int32_t bits);
+  void writeCalibration(const Instruction& in, bool oscCal);
+  // The word a write of the buffer's cell sends: the chip's own calibration in place of
+  // the image's (the OSCCAL word, the bandgap bits of the first configuration word).
+  bool calibratedWord(Area area, std::int32_t& word);
+  // "OSCCAL 3480h, bandgap bits 2000h", the values this run read from the chip; "" when none.
+  std::string heldCalibrationText() const;
 
   // abandonment.cpp
   void abandon(Pending why);
@@ -284,6 +295,12 @@ class Engine {
   std::deque<std::function<void()>> deferred_;
   bool ended_ = false;  // a fatal script error ended the application
   std::string progress_;
+  // The factory calibration read from the chip in this operation (all its parts): the
+  // OSCCAL word and the bandgap bits; -1 until read.
+  std::int32_t heldOscCal_ = -1;
+  std::int32_t heldBandgap_ = -1;
+  std::int32_t walked_ = 0;   // Increment Address requests "walkosccal" has sent
+  bool erased_ = false;       // a bulk or chip erase went out in this operation
 };
 
 // Seconds as "whole.hundredths", the hundredths cut, not rounded: 3.05 -> "3.05",

@@ -72,6 +72,11 @@ Instruction RecognizeInstruction(std::string_view t) {
   if (t == "checkconfig3") return is(K::CheckConfig3);
   if (t == "checkuserid") return is(K::CheckUserId);
   if (t == "checkdeviceid") return is(K::CheckDeviceId);
+  if (t == "walkosccal") return is(K::WalkOscCal);
+  if (t.starts_with("osccal=s")) return withCode(K::ReadOscCal, 8);
+  if (t.starts_with("bandgap=s")) return withCode(K::ReadBandgap, 9);
+  if (writeSuffix(t, "-osccal")) return withCode(K::WriteOscCal, 1);
+  if (writeSuffix(t, "-bandgap")) return withCode(K::WriteBandgap, 1);
   if (t.size() == 8 && t[0] == 's' && t[3] == '-') {
     in.literal = parseHex4(upperPart(t, 4, 4));
     return withCode(K::WriteLiteral, 1);

@@ -15,6 +15,7 @@ enum class InstructionKind : std::uint8_t {
   ReadFlash, ReadEeprom, ReadConfig1, ReadConfig2, ReadConfig3, ReadUserId, ReadTemp,
   CheckBlankFlash, CheckBlankEeprom, CheckBlankConfig1, CheckBlankConfig2, CheckBlankConfig3, CheckBlankUserId,
   CheckFlash, CheckEeprom, CheckConfig1, CheckConfig2, CheckConfig3, CheckUserId, CheckDeviceId,
+  WalkOscCal, ReadOscCal, ReadBandgap, WriteOscCal, WriteBandgap,
   WriteLiteral, CommandOnly, WaitProgrammingTime, WaitMs, Unrecognized
 };
 

@@ -120,6 +120,11 @@ void Engine::Execute(const Instruction& in) {
     case K::CheckConfig3: return check(Area::Config3, false);
     case K::CheckUserId: return check(Area::UserId, false);
     case K::CheckDeviceId: return checkDeviceId();
+    case K::WalkOscCal: return walkToOscCal();
+    case K::ReadOscCal: return readCalibration(in, heldOscCal_, kErasedFlashWord);
+    case K::ReadBandgap: return readCalibration(in, heldBandgap_, model_.bandgapBits);
+    case K::WriteOscCal: return writeCalibration(in, true);
+    case K::WriteBandgap: return writeCalibration(in, false);
     case K::WriteLiteral: return writeLiteral(in);
     case K::CommandOnly: return commandOnly(in);
     case K::WaitProgrammingTime:

@@ -94,6 +94,9 @@ void Engine::startOperation(Operation op) {
   }
 
   plan_ = ProgramPlan{};
+  heldOscCal_ = -1;
+  heldBandgap_ = -1;
+  erased_ = false;
   compareData_ = true;
   compareConfig_ = true;
   if (op == Operation::Program && verifyAfterProgramming_) {
@@ -162,6 +165,7 @@ void Engine::prepareRun(const InstructionList& list, Operation script) {
   s.flashLast = buffer_.flashSize - 1;
   s.eepromLast = buffer_.eepromSize - 1;
   s.loopStart = 0;  // a "loop" before any opener must not return into an earlier run's script
+  walked_ = 0;
   chipPart_ = DefaultPart(model_.deviceIds);  // until this run's device ID check finds the part
 }
 

@@ -31,7 +31,15 @@ void Engine::leaveRunningState() {
   if (listener_) listener_->runEnded();
 }
 
-void Engine::endRun(const Ending& ending) {
+void Engine::endRun(const Ending& given) {
+  Ending ending = given;
+  // A run that stops after an erase may have left the chip without the calibration the
+  // erase cleared: the user needs the values to restore them by hand.
+  if (erased_ && ending.outcome != RunOutcome::Completed && !heldCalibrationText().empty()) {
+    const std::string held = "The chip's factory calibration before the erase: " + heldCalibrationText() +
+                             ". If the run did not write them back, restore these values.";
+    ending.message = ending.message.empty() ? held : ending.message + "\r\n" + held;
+  }
   // The outcome comes first: whatever the window does while it is serviced below (a
   // click, a file change) already sees this run as over.
   result_ = RunResult{operation_, ending.outcome, ending.status, ending.message, stage_, port_.PortNumber};

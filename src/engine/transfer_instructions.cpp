@@ -5,14 +5,12 @@
 
 #include "buffer/hex_text.h"
 #include "engine/engine.h"
+#include "engine/program_plan.h"
 
 namespace halvren {
 namespace {
 
 constexpr char kBadCode[] = "has a command code that is not two hexadecimal digits";
-
-constexpr std::int32_t kUserIdAddress = 0x8000;
-constexpr std::int32_t kDeviceIdAddress = 0x8006;
 
 // Areas by their number in Engine::Area: FLASH, EEPROM and the user IDs step the address
 // counter; the configuration words follow as items 1 to 3.
@@ -53,11 +51,16 @@ bool Engine::cellInRange(Area area) {
   if (area == Area::UserId) {
     if (a >= 0 && a < kUserIdCount) return true;
     abandonScript("addresses user ID " + std::to_string(a) + ", outside the " + std::to_string(kUserIdCount) +
-                  " user IDs at 8000h-8003h");
+                  " user IDs at " + hex4h(buffer_.map.userIdWord) + "-" +
+                  hex4h(buffer_.map.userIdWord + kUserIdCount - 1));
     return false;
   }
   if (area == Area::Config3 && configWordsInUse(buffer_) < 3) {
     abandonScript("uses the third configuration word, which the model does not have");
+    return false;
+  }
+  if (area == Area::Config2 && configWordsInUse(buffer_) < 2) {
+    abandonScript("uses the second configuration word, which the model does not have");
     return false;
   }
   return true;
@@ -66,6 +69,7 @@ bool Engine::cellInRange(Area area) {
 bool Engine::wordToSend(Area area, std::int32_t& word) {
   if (!cellInRange(area)) return false;
   word = cell(area);
+  if (!calibratedWord(area, word)) return false;
   if (word >= 0 && word <= 0xFFFF) return true;
   abandonScript("would send the value " + std::to_string(word) + ", which is not a 16-bit word");
   return false;
@@ -130,6 +134,7 @@ void Engine::writeLiteral(const Instruction& in) {
 
 void Engine::commandOnly(const Instruction& in) {
   if (in.code < 0) return abandonScript(kBadCode);
+  if (in.code == kBulkEraseProgramCommand || in.code == kChipEraseCommand) erased_ = true;
   SendCommand(static_cast<std::uint8_t>(in.code));
   ++state_.programCounter;
 }
@@ -188,6 +193,8 @@ void Engine::check(Area area, bool blank) {
   if (!(config ? compareConfig_ : compareData_)) return SendNext();
   switch (area) {
     case Area::Flash: {
+      // The factory OSCCAL word is the chip's own: neither blank nor the image's.
+      if (a == model_.oscCalWord) break;
       const std::int32_t expected = blank ? kErasedFlashWord : buffer_.flash[i];
       if (t != expected) AddMismatch("FLASH Word " + hex4h(a), hex4h(t), hex4h(expected));
       break;
@@ -199,7 +206,7 @@ void Engine::check(Area area, bool blank) {
     }
     case Area::UserId: {
       const std::int32_t expected = blank ? kErasedFlashWord : buffer_.userId[i];
-      if (t != expected) AddMismatch("User ID " + hex4h(kUserIdAddress + a), hex4h(t), hex4h(expected));
+      if (t != expected) AddMismatch("User ID " + hex4h(buffer_.map.userIdWord + a), hex4h(t), hex4h(expected));
       break;
     }
     case Area::Config1:
@@ -211,7 +218,7 @@ void Engine::check(Area area, bool blank) {
       // bits it implements are compared, and the report shows both whole words.
       const std::int32_t bits = storedConfigBits(area);
       if ((t & bits) != (expected & bits) || expected < 0)
-        AddMismatch("CONF Word " + hex4h(kDeviceIdAddress + static_cast<std::int32_t>(item)), hex4h(t), hex4h(expected));
+        AddMismatch("CONF Word " + hex4h(buffer_.map.configWord - 1 + static_cast<std::int32_t>(item)), hex4h(t), hex4h(expected));
       break;
     }
   }

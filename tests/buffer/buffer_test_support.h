@@ -64,6 +64,10 @@ inline std::string readFile(const std::string& path) {
 // ":" + record text + its checksum, the way a correct record is written.
 inline std::string record(const std::string& text) { return ":" + text + recordChecksum(text); }
 
+// The classic 14-bit map as the shipped device file gives it to PIC16F628A, PIC16F877A
+// and the other classic models without calibration words.
+inline constexpr MemoryMap kClassicMap{0x2000, 0x2006, 0x2007, 0, 0, 0x2100, -1, 0x2000};
+
 // An erased buffer of a model with these sizes and two or three erased configuration
 // words 3FFFh.
 inline MemoryBuffer erasedBuffer(std::int32_t flashSize, std::int32_t eepromSize, std::int32_t configWords = 2) {

@@ -39,13 +39,14 @@ Expectation expectationOf(const std::string& sourcePath) {
     const auto hex = [](const std::string& text) { return static_cast<std::int32_t>(std::stol(text, nullptr, 16)); };
     if (kind == "model") {
       expected.buffer = erasedBuffer(std::stoi(first), std::stoi(second), third.empty() ? 2 : std::stoi(third));
+      if (fourth == "classic") expected.buffer.map = test::kClassicMap;
     } else if (kind == "flash") {
       expected.buffer.flash.at(static_cast<std::size_t>(hex(first))) = hex(second);
     } else if (kind == "eeprom") {
       expected.buffer.eeprom.at(static_cast<std::size_t>(hex(first))) = hex(second);
     } else if (kind == "config") {
       expected.buffer.config[1] = hex(first);
-      expected.buffer.config[2] = hex(second);
+      if (!second.empty()) expected.buffer.config[2] = hex(second);
       if (!third.empty()) expected.buffer.config[3] = hex(third);
     } else if (kind == "userid") {
       expected.buffer.userId = {hex(first), hex(second), hex(third), hex(fourth)};
@@ -63,12 +64,15 @@ struct Range {
   const char* fill;         // srec_cat bytes for the erased cells
 };
 
-// The address ranges of the chip's memories; a chip without EEPROM has none there.
+// The address ranges of the chip's memories in the buffer's map; a chip without EEPROM
+// has none there.
 std::vector<Range> rangesOf(const MemoryBuffer& buffer) {
+  const std::int64_t ids = 2LL * buffer.map.userIdWord, config = 2LL * buffer.map.configWord;
+  const std::int64_t eeprom = 2LL * buffer.map.eepromHexWord;
   std::vector<Range> ranges{{"FLASH", 0, 2LL * buffer.flashSize, "0xFF 0x3F"},
-                            {"userIDs", 0x10000, 0x10008, "0xFF 0x3F"},
-                            {"configuration", 0x1000E, 0x1000E + 2LL * configWordsInUse(buffer), "0xFF 0x3F"}};
-  if (buffer.eepromSize > 0) ranges.push_back({"EEPROM", 0x1E000, 0x1E000 + 2LL * buffer.eepromSize, "0xFF 0x00"});
+                            {"userIDs", ids, ids + 8, "0xFF 0x3F"},
+                            {"configuration", config, config + 2LL * configWordsInUse(buffer), "0xFF 0x3F"}};
+  if (buffer.eepromSize > 0) ranges.push_back({"EEPROM", eeprom, eeprom + 2LL * buffer.eepromSize, "0xFF 0x00"});
   return ranges;
 }
 
@@ -98,17 +102,17 @@ std::string bytesOf(const MemoryBuffer& buffer, const Range& range) {
   };
   if (range.start == 0)
     for (std::int32_t i = 0; i < buffer.flashSize; ++i) word(buffer.flash[static_cast<std::size_t>(i)]);
-  if (range.start == 0x10000)
+  if (range.start == 2LL * buffer.map.userIdWord)
     for (const std::int32_t id : buffer.userId) word(id);
-  if (range.start == 0x1000E)
+  if (range.start == 2LL * buffer.map.configWord)
     for (int i = 1; i <= configWordsInUse(buffer); ++i) word(buffer.config[static_cast<std::size_t>(i)]);
-  if (range.start == 0x1E000)
+  if (range.start == 2LL * buffer.map.eepromHexWord)
     for (std::int32_t i = 0; i < buffer.eepromSize; ++i) word(buffer.eeprom[static_cast<std::size_t>(i)] & 0xFF);
   return bytes;
 }
 
 TEST(HexTools, LoadsWhatGpasmAssemblesAndWritesWhatSrecCatReadsTheSame) {
-  const std::string sources[] = {"pic16f1826", "pic16f1847", "pic16f1938", "pic16f1613"};
+  const std::string sources[] = {"pic16f1826", "pic16f1847", "pic16f1938", "pic16f1613", "pic16f628a", "pic16f877a"};
   for (const std::string& part : sources) {
     SCOPED_TRACE(part);
     TempFolder folder;
@@ -122,6 +126,7 @@ TEST(HexTools, LoadsWhatGpasmAssemblesAndWritesWhatSrecCatReadsTheSame) {
 
     MemoryBuffer loaded =
         erasedBuffer(expected.buffer.flashSize, expected.buffer.eepromSize, expected.buffer.configWords);
+    loaded.map = expected.buffer.map;
     test::FakeUiHost ui;
     ASSERT_TRUE(readHexFile(folder.file("gpasm.hex"), loaded, ui));
     EXPECT_TRUE(ui.messages.empty());
@@ -161,6 +166,13 @@ TEST(HexTools, SrecCatDecodesEveryKindOfWrittenFileToTheBuffer) {
   threeWords.userId = {0x0001, 0x3FFF, 0x2ABC, 0x0000};
   threeWords.config = {0, 0x0EE3, 0x3F83, 0x1234};
   buffers.push_back(threeWords);
+  MemoryBuffer classic = erasedBuffer(8192, 256, 2);
+  classic.map = test::kClassicMap;
+  for (std::int32_t& word : classic.flash) word = static_cast<std::int32_t>(random() % 0x4000);
+  for (std::int32_t& byte : classic.eeprom) byte = static_cast<std::int32_t>(random() % 0x100);
+  classic.userId = {0x0001, 0x3FFF, 0x2ABC, 0x0000};
+  classic.config = {0, 0x3F3A, 0x3FFC, 0};
+  buffers.push_back(classic);
 
   for (std::size_t n = 0; n < buffers.size(); ++n) {
     SCOPED_TRACE(n);

@@ -91,6 +91,7 @@ models=$("$cli" models) || { echo "FAIL: $cli models"; exit 1; }
 [[ $models == *"(L)"* ]] || fail "'$cli models' lists no F/LF model"
 part_names=()
 while IFS= read -r model; do
+  model=${model%%$'\t'*}
   [[ $model == *"(L)"* ]] && part_names+=("${model/"(L)"/}" "${model/"(L)"/L}")
 done <<<"$models"
 expect_contains "" "-m" "${part_names[@]}"

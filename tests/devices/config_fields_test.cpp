@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/memory_map_keys.h"
 #include "devices/active_model.h"
 #include "devices/config_fields.h"
 #include "devices/device_table.h"
@@ -39,6 +40,15 @@ const ConfigField* findField(const std::vector<ConfigField>& fields, const std::
   return nullptr;
 }
 
+// The PIC1xF1 models of the shipped device file: the configuration fields of the classic
+// models (their own memory map) come with the generator's reading of the classic headers.
+DeviceTable enhancedModels(const DeviceTable& all) {
+  DeviceTable enhanced;
+  for (const DeviceModel& model : all.models)
+    if (!ReadMemoryMap(model).ownMap) enhanced.models.push_back(model);
+  return enhanced;
+}
+
 // The shipped file is exactly what the generator makes from the installed headers, so
 // neither a hand edit nor a change of the generator goes unnoticed.
 TEST(ConfigFieldData, MatchesTheInstalledGputilsHeaders) {
@@ -46,7 +56,7 @@ TEST(ConfigFieldData, MatchesTheInstalledGputilsHeaders) {
     GTEST_SKIP() << "gputils is not installed (no " << HALVREN_GPUTILS_HEADERS
                  << "): the data file cannot be compared with its source; scripts/deps.sh installs it";
   }
-  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
+  const DeviceTable devices = enhancedModels(ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt"))));
   ConfigFieldTable generated;
   std::string error;
   ASSERT_TRUE(configgen::GenerateConfigFields(devices, HALVREN_GPUTILS_HEADERS, generated, error)) << error;
@@ -64,7 +74,7 @@ bool WithoutGputilsHeader(const std::string& model) {
 }
 
 TEST(ConfigFieldData, EveryShippedModelHasItsWordsForBothPartsWhereGputilsHasHeaders) {
-  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
+  const DeviceTable devices = enhancedModels(ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt"))));
   ASSERT_GT(devices.count(), 0);
   for (const DeviceModel& model : devices.models) {
     for (const ChipPart part : {ChipPart::F, ChipPart::LF}) {

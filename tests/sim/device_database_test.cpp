@@ -18,6 +18,7 @@
 #include "devices/active_model.h"
 #include "devices/device_ids.h"
 #include "devices/device_table.h"
+#include "devices/memory_map_keys.h"
 #include "part_table.h"
 #include "support/test_paths.h"
 #include "support/test_files.h"
@@ -156,6 +157,10 @@ Activated Activate(const DeviceTable& table, int number) {
   return activated;
 }
 
+// The PIC1xF1 models, which this file checks against the PIC1xF1 fact sheet; the classic
+// models (their own memory map) have a fact sheet of their own.
+bool IsEnhancedModel(const DeviceTable& table, int number) { return !ReadMemoryMap(table.model(number)).ownMap; }
+
 int Milliseconds(double seconds) { return static_cast<int>(std::ceil(seconds * 1000.0)); }
 
 TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
@@ -163,6 +168,7 @@ TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
   ASSERT_GT(table.count(), 0);
   std::set<std::string> covered;
   for (int number = 1; number <= table.count(); ++number) {
+    if (!IsEnhancedModel(table, number)) continue;
     const Activated activated = Activate(table, number);
     const ActiveModel& active = activated.active;
     const MemoryBuffer& buffer = activated.buffer;
@@ -209,6 +215,7 @@ TEST(DeviceDatabase, ModelsAndSimulatorPartsAgreeWithTheFactSheet) {
   ASSERT_EQ(facts.size(), 83u) << "the fact sheet's part tables were not read as expected";
   std::set<std::string> modelled;
   for (int number = 1; number <= table.count(); ++number) {
+    if (!IsEnhancedModel(table, number)) continue;
     const Activated activated = Activate(table, number);
     const ActiveModel& active = activated.active;
     const MemoryBuffer& buffer = activated.buffer;

@@ -20,6 +20,11 @@ namespace {
 
 constexpr int kCellsPerRow = 8;
 
+// "Config. Word (2007h)": the address of configuration word item (0 to 2) in the map.
+QString configCaption(const MemoryMap& map, int item) {
+  return QStringLiteral("Config. Word (%1h)").arg(map.configWord + item, 4, 16, QLatin1Char('0'));
+}
+
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -94,7 +99,7 @@ BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
     return field;
   };
   for (int k = 0; k < 3; ++k) {
-    configCaptions[k] = makeLabel(window, "lfix", QStringLiteral("Config. Word (%1h)").arg(0x8007 + k, 4, 16));
+    configCaptions[k] = makeLabel(window, "lfix", configCaption(buffer_.map, k));
     configCaptions[k]->setProperty("index", k);
     configCaptions[k]->setAlignment(Qt::AlignCenter);
     configLabels[k] = wordField("label_conf", k);
@@ -103,7 +108,6 @@ BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
   userIdCaption->setAlignment(Qt::AlignCenter);
   for (int k = 0; k < kUserIdCount; ++k) {
     userIdLabels[k] = wordField("label_id", k);
-    userIdLabels[k]->setToolTip(QStringLiteral("User ID %1h\nClick to edit!").arg(0x8000 + k, 4, 16));
   }
 
   cellEditor = new QLineEdit(window);
@@ -150,12 +154,22 @@ void BufferView::redraw() {
     }
   }
   eepromGrid->setRows(eepromRows);
-  for (std::size_t k = 0; k < 3; ++k) configLabels[k]->setText(QString::fromStdString(hex4(buffer_.config[k + 1])));
-  const bool third = configWordsInUse(buffer_) == 3;
-  configCaptions[2]->setVisible(third);
-  configLabels[2]->setVisible(third);
-  for (std::size_t k = 0; k < kUserIdCount; ++k)
+  // The captions and tooltips name the active model's own addresses.
+  const MemoryMap& map = buffer_.map;
+  for (std::size_t k = 0; k < 3; ++k) {
+    configLabels[k]->setText(QString::fromStdString(hex4(buffer_.config[k + 1])));
+    configCaptions[k]->setText(configCaption(map, static_cast<int>(k)));
+  }
+  const int words = configWordsInUse(buffer_);
+  for (int k = 1; k < 3; ++k) {
+    configCaptions[k]->setVisible(words > k);
+    configLabels[k]->setVisible(words > k);
+  }
+  for (std::size_t k = 0; k < kUserIdCount; ++k) {
     userIdLabels[k]->setText(QString::fromStdString(hex4(buffer_.userId[k])));
+    userIdLabels[k]->setToolTip(QStringLiteral("User ID %1h\nClick to edit!")
+                                    .arg(map.userIdWord + static_cast<int>(k), 4, 16, QLatin1Char('0')));
+  }
 }
 
 void BufferView::ClearBuffer() {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "devices/model_restore.h"
+#include "devices/programming_voltage.h"
 #include "ui/theme_paint.h"
 #include "ui/twips.h"
 
@@ -56,7 +57,9 @@ ModelDialog::ModelDialog(const DeviceTable& table, ActiveModel& model, MemoryBuf
     entry->setProperty("index", k);
     entry->setAlignment(Qt::AlignCenter);
     entry->setFrameStyle(QFrame::Box | QFrame::Plain);
-    entry->setToolTip(QString::fromStdString("FLASH: " + m.flashText + ", EEPROM: " + m.eepromText));
+    const VoltageReading vpp = ReadProgrammingVoltage(m.vppText);
+    entry->setToolTip(QString::fromStdString("FLASH: " + m.flashText + ", EEPROM: " + m.eepromText + "\n" +
+                                             (vpp.valid ? VoltageSummary(vpp.voltage) : "Vpp: 'vpp: " + m.vppText + "' unreadable")));
     const int row = (k - 1) / 2;
     entry->setGeometry(px(kColumnLeft[(k - 1) % 2]), px(rowTop(row)), px(kEntryWidth), px(kEntryHeight));
     entry->installEventFilter(this);

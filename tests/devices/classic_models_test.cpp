@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The classic 14-bit models of the shipped device file: Microchip's checksum of a blank
+// chip and of the worked examples of the programming documents, and what their device
+// IDs identify.
+#include <gtest/gtest.h>
+
+#include "buffer/checksum.h"
+#include "devices/active_model.h"
+#include "devices/device_ids.h"
+#include "devices/model_lookup.h"
+#include "support/test_files.h"
+#include "support/test_paths.h"
+
+namespace halvren {
+namespace {
+
+DeviceTable ShippedTable() { return ParseDeviceText(test::FileText(test::sourcePath("data/halvrendevices.txt"))); }
+
+struct Activated {
+  ActiveModel active;
+  MemoryBuffer buffer;
+};
+
+Activated activate(const DeviceTable& table, const std::string& name) {
+  Activated a;
+  a.active.index = FindModelNumber(table, name);
+  EXPECT_GT(a.active.index, 0) << name;
+  if (a.active.index > 0) ActivateModel(table, a.active, a.buffer);
+  resetBuffer(a.buffer);
+  return a;
+}
+
+TEST(ClassicModels, ChecksumsOfBlankChipsAndOfTheDocumentsExamples) {
+  const DeviceTable table = ShippedTable();
+  // The blank checksum, then the same with 25E6h at the first and the last counted word
+  // (DS30262E, DS41196G, DS39589B, DS39607B, DS41191D, DS41204G, DS41287C).
+  const struct {
+    const char* model;
+    const char* blank;
+    const char* ends;
+  } cases[] = {
+      {"PIC16F84A", "3BFFh", "07CDh"},  {"PIC16F83", "3DFFh", "09CDh"},   {"PIC16F627A", "1DFFh", "E9CDh"},
+      {"PIC16F628A", "19FFh", "E5CDh"}, {"PIC16F648A", "11FFh", "DDCDh"}, {"PIC16F873A", "1FCFh", "EB9Dh"},
+      {"PIC16F877A", "0FCFh", "DB9Dh"}, {"PIC16F88", "3002h", "FBD0h"},   {"PIC12F675", "BE00h", "89CEh"},
+      {"PIC16F676", "BE00h", "89CEh"},  {"PIC12F683", "07FFh", "D3CDh"},  {"PIC16F631", "0BFFh", "D7CDh"},
+      {"PIC12F635", "1BFFh", "E7CDh"},  {"PIC16F639", "17FFh", "E3CDh"},  {"PIC16F690", "FFFFh", "CBCDh"},
+      {"PIC16F882", "3EFFh", "0ACDh"},  {"PIC16F884", "36FFh", "02CDh"},  {"PIC16F887", "26FFh", "F2CDh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    Activated a = activate(table, c.model);
+    MemoryBuffer& buffer = a.buffer;
+    const ConfigMasks& masks = a.active.checksumMasks.f;
+    EXPECT_EQ(checksumText(imageChecksum(buffer, masks)), c.blank);
+    // The 12F629 family's OSCCAL word is not counted: its last counted word is the one before.
+    const std::int32_t last = a.active.oscCalWord >= 0 ? a.active.oscCalWord - 1 : buffer.flashSize - 1;
+    buffer.flash.front() = buffer.flash[static_cast<std::size_t>(last)] = 0x25E6;
+    buffer.eeprom.front() = 0x12;  // EEPROM never counts
+    if (a.active.oscCalWord >= 0) buffer.flash[static_cast<std::size_t>(a.active.oscCalWord)] = 0x3480;
+    EXPECT_EQ(checksumText(imageChecksum(buffer, masks)), c.ends);
+  }
+}
+
+TEST(ClassicModels, ProtectedChecksumsCountTheUserIdNibbles) {
+  const DeviceTable table = ShippedTable();
+  // The documents' code-protected examples: the user IDs hold the unprotected checksum,
+  // one nibble each, and the configuration words protect everything.
+  const struct {
+    const char* model;
+    std::int32_t config1, config2;
+    std::array<std::int32_t, 4> ids;
+    const char* sum;
+  } cases[] = {
+      {"PIC16F84A", 0x000F, 0, {0x3, 0xB, 0xF, 0xF}, "3C0Eh"},   {"PIC16F628A", 0x1FFF, 0, {0x1, 0x9, 0xF, 0xF}, "1BFEh"},
+      {"PIC16F877A", 0x1FFF, 0, {0x0, 0xF, 0xC, 0xF}, "1F9Eh"},  {"PIC16F88", 0x1FFF, 0x3FFF, {0x3, 0x0, 0x0, 0x2}, "5004h"},
+      {"PIC12F675", 0x3F7F, 0, {0xB, 0xE, 0x0, 0x0}, "BF7Fh"},   {"PIC12F683", 0x3FBF, 0, {0x0, 0x7, 0xF, 0xF}, "17BEh"},
+      {"PIC16F887", 0x3FBF, 0x3FFF, {0x2, 0x6, 0xF, 0xF}, "6DBEh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    Activated a = activate(table, c.model);
+    a.buffer.config[1] = c.config1;
+    if (a.buffer.configWords == 2) a.buffer.config[2] = c.config2;
+    a.buffer.userId = c.ids;
+    a.buffer.flash[3] = 0;  // protected: program memory does not count
+    EXPECT_EQ(checksumText(imageChecksum(a.buffer, a.active.checksumMasks.f)), c.sum);
+  }
+}
+
+TEST(ClassicModels, DeviceIdsNameTheirModelOnlyTheSharedOneNamesBoth) {
+  const DeviceTable table = ShippedTable();
+  int classic = 0;
+  for (int number = 1; number <= table.count(); ++number) {
+    const DeviceModel& m = table.model(number);
+    if (m.configAddrText.empty()) continue;
+    ++classic;
+    SCOPED_TRACE(m.name);
+    const DeviceIds ids = ModelDeviceIds(m);
+    if (ids.status == DeviceIds::Status::NoId) {
+      EXPECT_TRUE(m.name == "PIC16F84" || m.name == "PIC16F83");
+      continue;
+    }
+    ASSERT_EQ(ids.status, DeviceIds::Status::Valid);
+    EXPECT_EQ(ids.lf, kNoPart);
+    const std::int32_t word = ids.f | 0x0003;  // a revision
+    const ChipIdentity found = IdentifyChip(table, word);
+    const std::string sharing = ModelsSharingId(table, found.model, word);
+    if (m.name == "PIC16F639") {
+      EXPECT_EQ(table.model(found.model).name, "PIC16F636");
+    } else {
+      EXPECT_EQ(found.model, number);
+      EXPECT_EQ(found.match, IdMatch::F);
+    }
+    EXPECT_EQ(sharing, m.name == "PIC16F636" || m.name == "PIC16F639" ? "PIC16F639" : "");
+    EXPECT_EQ(ModelSizeProblem(m), "");
+  }
+  EXPECT_EQ(classic, 33);
+}
+
+}  // namespace
+}  // namespace halvren
