@@ -16,6 +16,7 @@
 
 #include "buffer/hex_commands.h"
 #include "child_process.h"
+#include "devices/programming_voltage.h"
 #include "chip_hex.h"
 #include "engine_rig.h"
 #include "part_table.h"
@@ -394,7 +395,9 @@ TEST(CommandLineInfo, HelpModelsAndLinkage) {
   const CliResult models = RunCli({"models"});
   EXPECT_EQ(models.exitCode, 0);
   std::string expected;
-  for (const DeviceModel& model : ShippedDeviceTable().models) expected += model.name + "\n";
+  // Each model's name, a tab and its programming voltage.
+  for (const DeviceModel& model : ShippedDeviceTable().models)
+    expected += model.name + "\t" + VoltageSummary(ReadProgrammingVoltage(model.vppText).voltage) + "\n";
   EXPECT_EQ(models.out, expected);
 
   // No Qt Widgets or Qt GUI: it runs on a machine without a display.
