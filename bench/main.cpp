@@ -20,6 +20,7 @@
 #include "platform/qt/settings_store_qt.h"
 #include "report_print.h"
 #include "startup_probe.h"
+#include "classic_row.h"
 #include "verify_extent_row.h"
 
 using namespace halvren;
@@ -117,6 +118,7 @@ int RunBench(int& argc, char** argv, const BenchOptions& o, const std::string& r
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--verify-extent-row") return RunVerifyExtentRow(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--classic-row") return RunClassicRow(argc, argv);
   const ParsedBenchOptions parsed = ParseBenchOptions(argc, argv);
   if (!parsed.ok) {
     std::cerr << "halvren-bench: " << parsed.error << "\n\n" << BenchUsage();

@@ -62,7 +62,8 @@ TEST_F(ModelDialogTest, SelectingAnotherModelActivatesAndStoresIt) {
     QLabel* second = Entry(dialog, 2);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->text(), "PIC12F1822");
-    EXPECT_EQ(second->toolTip(), "FLASH: 2048, EEPROM: 256");
+    // The sizes and the programming voltage (the PIC1xF1 range when the model names none).
+    EXPECT_EQ(second->toolTip(), "FLASH: 2048, EEPROM: 256\nVpp 8.0-9.0 V, set 8.5 V");
     QTest::mouseClick(second, Qt::LeftButton);
     QTest::mouseClick(Button(dialog, "Select"), Qt::LeftButton);
   });
