@@ -31,6 +31,11 @@ std::string CommandName(int code) {
     case kRowEraseProgram: return "Row Erase Program Memory";
     case kResetAddress: return "Reset Address";
     case kBeginExternallyTimed: return "Begin Externally Timed Programming";
+    case kBulkEraseSetup1: return "Bulk Erase Setup 1";
+    case kBulkEraseSetup2: return "Bulk Erase Setup 2";
+    case kEndProgramming0E: return "End Programming (0Eh)";
+    case kEndProgramming17: return "End Programming (17h)";
+    case kChipErase: return "Chip Erase";
     default: return "unknown command";
   }
 }
