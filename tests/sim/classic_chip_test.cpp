@@ -298,6 +298,34 @@ TEST(ClassicMap, FourUserIdsInOneRowWhereTheFamilyWritesThemSo) {
   EXPECT_EQ(one.readConfig(1), 0x0002);
 }
 
+TEST(ClassicMap, VppFirstWhereTheInternalOscillatorRunsWithMclrOff) {
+  struct Case {
+    const char* part;
+    std::uint16_t config;
+    bool vddFirstEnters;
+  };
+  const Case cases[] = {
+      {"PIC16F690", 0x30D4, false},  // INTOSCIO, MCLR off
+      {"PIC16F690", 0x30F4, true},   // MCLR on
+      {"PIC16F690", 0x30D2, true},   // HS oscillator
+      {"PIC16F887", 0x2FD5, false},  {"PIC12F615", 0x3FD4, false},
+      {"PIC16F877A", 0x3F30, true},  // a family without the rule
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.part) + " " + std::to_string(c.config));
+    Driver d(c.part);
+    d.chip.setConfigWord(7, c.config);
+    d.chip.powerOff(d.tick());
+    d.chip.powerOn(d.tick(), false);
+    d.toConfig(6);
+    EXPECT_EQ(d.read(kReadDataProgram), c.vddFirstEnters ? FindPart(c.part)->deviceId : 0);
+    d.chip.powerOff(d.tick());
+    d.chip.powerOn(d.tick(), true);
+    d.toConfig(6);
+    EXPECT_EQ(d.read(kReadDataProgram), FindPart(c.part)->deviceId);
+  }
+}
+
 TEST(ClassicCalibration, BulkEraseClearsOsccalAndBandgapOn12F629Family) {
   Driver d("PIC12F675");
   EXPECT_EQ(d.chip.setCalibration({0x3480, 0x1000}), 2);

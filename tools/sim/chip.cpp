@@ -92,9 +92,18 @@ void Chip::note(const std::string& text) const {
   if (trace_) trace_(text);
 }
 
-void Chip::powerOn(double now) {
+void Chip::powerOn(double now, bool vppFirst) {
   if (powered_) interrupt(now, "a second power-on");
   powered_ = true;
+  entered_ = true;
+  if (IsClassic(part_) && !vppFirst && part_.classic->vppFirstWithInternalOscillator) {
+    const std::uint16_t config = config_[kConfig1Offset];
+    const bool internalOscillator = (config & 0x0006) == 0x0004;  // FOSC 100 or 101
+    if (internalOscillator && (config & 0x0020) == 0) {
+      entered_ = false;
+      note("Vdd before Vpp with the internal oscillator and MCLR off: the chip runs its code, not Program/Verify mode");
+    }
+  }
   // Entering Program/Verify mode clears the address counter.
   pc_ = 0;
   waiting_ = Waiting::None;
@@ -166,8 +175,8 @@ int Chip::eepromIndex() const {
 
 void Chip::command(int code, double now) {
   code &= 0x1F;  // six bits on the wire, the top one not decoded
-  if (!powered_) {
-    note("command " + Hex4(static_cast<unsigned>(code)) + " ignored: voltages off");
+  if (!powered_ || !entered_) {
+    note("command " + Hex4(static_cast<unsigned>(code)) + " ignored: " + (powered_ ? "not in Program/Verify mode" : "voltages off"));
     return;
   }
   if (IsClassic(part_)) {
@@ -214,7 +223,7 @@ void Chip::command(int code, double now) {
 }
 
 void Chip::dataWord(std::uint16_t word, double) {
-  if (!powered_) return;
+  if (!powered_ || !entered_) return;
   if (IsClassic(part_)) {
     classicDataWord(word);
     return;
@@ -245,7 +254,7 @@ void Chip::dataWord(std::uint16_t word, double) {
 }
 
 std::uint16_t Chip::readWord(double) {
-  if (!powered_) return 0;
+  if (!powered_ || !entered_) return 0;
   if (IsClassic(part_)) return classicReadWord();
   const Waiting was = waiting_;
   waiting_ = Waiting::None;

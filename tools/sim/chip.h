@@ -66,8 +66,11 @@ class Chip {
   explicit Chip(const PartInfo& part) : Chip(part, TimingsFor(part)) {}
   Chip(const PartInfo& part, ChipTimings timings);
 
-  // Voltages on (either order enters Program/Verify mode) and off.
-  void powerOn(double now);
+  // Voltages on and off. Either order enters Program/Verify mode, except on the classic
+  // families that need Vpp first while the configuration word runs the internal
+  // oscillator with MCLR off: entered Vdd first, those run their code, answer no command
+  // and read 0000h.
+  void powerOn(double now, bool vppFirst = true);
   void powerOff(double now);
   bool powered() const { return powered_; }
 
@@ -174,6 +177,7 @@ class Chip {
   PartInfo part_;
   ChipTimings timings_;
   bool powered_ = false;
+  bool entered_ = false;  // in Program/Verify mode
   std::uint16_t pc_ = 0;
   Waiting waiting_ = Waiting::None;
   LoadKind loaded_ = LoadKind::None;

@@ -85,6 +85,11 @@ struct ClassicFamily {
   // A configuration word can be written by the externally timed 18h (not on DS41332).
   bool externalConfigWrite;
   ClassicTimes times;
+  // Entry must raise MCLR to VIHH before VDD when the configuration word selects the
+  // internal oscillator (FOSC 100 or 101) with MCLR off (MCLRE, bit 5, 0): otherwise the
+  // user code starts before the chip can enter Program/Verify mode (DS41204G, DS41287C,
+  // DS41244E, DS41284C, DS41237C).
+  bool vppFirstWithInternalOscillator = false;
 };
 
 }  // namespace halvren::sim

@@ -83,29 +83,29 @@ const ClassicFamily kDs41191 = {"DS41191", Begin08::Program, Begin18::ProgramExt
 const ClassicFamily kDs41204 = {"DS41204", Begin08::Program, Begin18::ProgramExternal, 0x0A, BulkErase::SelfTimed,
                                 false, false, true, false, 16, 0x0040, 0x0080, true, false, true, kIdsTo201F, kNoLimit,
                                 true, true, true, false, true,
-                                Times(0.003, 0.006, 0.003, 0, 0.006, 0, 0, 0.006, 0.003, 0, 0.0001)};
+                                Times(0.003, 0.006, 0.003, 0, 0.006, 0, 0, 0.006, 0.003, 0, 0.0001), true};
 // DS41287C, PIC16F88X: as DS41204; TPROG2 2-2.5 ms; calibration word at 2009h.
 const ClassicFamily kDs41287 = {"DS41287", Begin08::Program, Begin18::ProgramExternal, 0x0A, BulkErase::SelfTimed,
                                 false, false, true, false, 16, 0x0040, 0x0080, true, false, true, kIdsTo201F, kNoLimit,
                                 true, true, true, false, true,
-                                Times(0.003, 0.006, 0.003, 0, 0.006, 0, 0, 0.006, 0.002, 0.0025, 0.0001)};
+                                Times(0.003, 0.006, 0.003, 0, 0.006, 0, 0, 0.006, 0.002, 0.0025, 0.0001), true};
 // DS41244E, PIC16F91X/946: as DS41204.
 const ClassicFamily kDs41244 = {"DS41244", Begin08::Program, Begin18::ProgramExternal, 0x0A, BulkErase::SelfTimed,
                                 false, false, true, false, 16, 0x0040, 0x0080, true, false, true, kIdsTo201F, kNoLimit,
                                 true, true, true, false, true,
-                                Times(0.003, 0.006, 0.003, 0, 0.006, 0, 0, 0.006, 0.003, 0, 0.0001)};
+                                Times(0.003, 0.006, 0.003, 0, 0.006, 0, 0, 0.006, 0.003, 0, 0.0001), true};
 // DS41237C, PIC16F785/HV785: as DS41204 with TPROG1 2.5 ms max, TPROG2 2-2.5 ms; the
 // user IDs are written four at a time.
 const ClassicFamily kDs41237 = {"DS41237", Begin08::Program, Begin18::ProgramExternal, 0x0A, BulkErase::SelfTimed,
                                 false, false, true, false, 16, 0x0040, 0x0080, true, false, true, kIdsTo201F, kNoLimit,
                                 true, true, true, true, true,
-                                Times(0.0025, 0.006, 0.0025, 0, 0.006, 0, 0, 0.006, 0.002, 0.0025, 0.0001)};
+                                Times(0.0025, 0.006, 0.0025, 0, 0.006, 0, 0, 0.006, 0.002, 0.0025, 0.0001), true};
 // DS41284C, PIC12F609/615, PIC16F610/616 and HV versions: no 08h, no 11h; 18h writes
 // (TPROG 3 ms min) until 0Ah (TDIS 100 us); 09h as DS41204 (TERA 6 ms). No EEPROM.
 const ClassicFamily kDs41284 = {"DS41284", Begin08::None, Begin18::ProgramExternal, 0x0A, BulkErase::SelfTimed, false,
                                 false, false, false, 16, 0x0040, 0x0000, true, false, false, kIdsTo201F, kNoLimit, true,
                                 true, false, false, true,
-                                Times(0, 0, 0, 0, 0.006, 0, 0, 0, 0.003, 0, 0.0001)};
+                                Times(0, 0, 0, 0, 0.006, 0, 0, 0, 0.003, 0, 0.0001), true};
 // DS41396 (not found), PIC12F617: the PICkit 2 writes it with 08h (3 ms), pickle lists
 // Row Erase 11h for it; otherwise as DS41284.
 const ClassicFamily kDs41396 = {"DS41396", Begin08::Program, Begin18::ProgramExternal, 0x0A, BulkErase::SelfTimed,

@@ -76,7 +76,7 @@ std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
     case kRequestPowerOnVppFirst:
       ++requests_;
       trace(byte == kRequestPowerOnVddFirst ? "101 power on, Vdd before Vpp" : "102 power on, Vpp before Vdd");
-      if (!emptySocket_) chip_.powerOn(now);
+      if (!emptySocket_) chip_.powerOn(now, byte == kRequestPowerOnVppFirst);
       return {byte};
     case kRequestPowerOff:
       ++requests_;
