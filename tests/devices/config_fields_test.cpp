@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/key_words.h"
 #include "devices/memory_map_keys.h"
 #include "devices/active_model.h"
 #include "devices/config_fields.h"
@@ -41,15 +42,6 @@ const ConfigField* findField(const std::vector<ConfigField>& fields, const std::
   return nullptr;
 }
 
-// The PIC1xF1 models of the shipped device file: the configuration fields of the classic
-// models (their own memory map) come with the generator's reading of the classic headers.
-DeviceTable enhancedModels(const DeviceTable& all) {
-  DeviceTable enhanced;
-  for (const DeviceModel& model : all.models)
-    if (!ReadMemoryMap(model).ownMap) enhanced.models.push_back(model);
-  return enhanced;
-}
-
 // The shipped file is exactly what the generator makes from the installed headers, so
 // neither a hand edit nor a change of the generator goes unnoticed.
 TEST(ConfigFieldData, MatchesTheInstalledGputilsHeaders) {
@@ -57,7 +49,7 @@ TEST(ConfigFieldData, MatchesTheInstalledGputilsHeaders) {
     GTEST_SKIP() << "gputils is not installed (no " << HALVREN_GPUTILS_HEADERS
                  << "): the data file cannot be compared with its source; scripts/deps.sh installs it";
   }
-  const DeviceTable devices = enhancedModels(ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt"))));
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ConfigFieldTable generated;
   std::string error;
   ASSERT_TRUE(configgen::GenerateConfigFields(devices, HALVREN_GPUTILS_HEADERS, generated, error)) << error;
@@ -75,7 +67,7 @@ bool WithoutGputilsHeader(const std::string& model) {
 }
 
 TEST(ConfigFieldData, EveryShippedModelHasItsWordsForBothPartsWhereGputilsHasHeaders) {
-  const DeviceTable devices = enhancedModels(ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt"))));
+  const DeviceTable devices = ParseDeviceText(FileText(test::sourcePath("data/halvrendevices.txt")));
   ASSERT_GT(devices.count(), 0);
   for (const DeviceModel& model : devices.models) {
     for (const ChipPart part : {ChipPart::F, ChipPart::LF}) {
@@ -98,10 +90,11 @@ TEST(ConfigFieldData, EveryShippedModelHasItsWordsForBothPartsWhereGputilsHasHea
           EXPECT_GE(field.settings.size(), 2u) << model.name << " " << field.name;
         }
       }
-      // Program memory protection is bit 7 of the first word on every one of these parts.
+      // Program memory protection is bit 7 of the first word on every PIC1xF1 part; the
+      // classic ones name their CP bits ("codeprotect:").
       const ConfigField* cp = findField((*fields)[0], "CP");
       ASSERT_NE(cp, nullptr) << model.name;
-      EXPECT_EQ(cp->mask, 0x0080) << model.name;
+      EXPECT_EQ(cp->mask, ReadMemoryMap(model).ownMap ? HexWordValue(model.codeProtectText) : 0x0080) << model.name;
     }
   }
 }
