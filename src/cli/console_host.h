@@ -46,6 +46,10 @@ class ConsoleHost : public UiHost {
   // The engine asks this after a script it cannot carry out; that run's outcome, a
   // script error, already ends the command.
   void endApplication() override {}
+  // What to type instead of the window's controls.
+  std::string selectModelAdvice(const std::string& model, const std::string& part) const override;
+  std::string vppCheckHint() const override { return {}; }
+  std::string finishedStatusEnd() const override { return "."; }
 
  private:
   using Moment = std::chrono::steady_clock::time_point;

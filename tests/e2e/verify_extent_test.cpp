@@ -77,10 +77,12 @@ TEST_F(VerifyExtent, VerifyAfterProgrammingReadsBackTheWrittenPagesAndEepromByte
   const Requests requests = run(&Engine::StartProgramAll);
   EXPECT_EQ(rig_->engine->outcome(), RunOutcome::Completed) << rig_->host.status;
   EXPECT_EQ(rig_->host.status.rfind("Chip programmed and verified. ", 0), 0u) << rig_->host.status;
-  // 104 FLASH words; the 4 user IDs and 2 configuration words by the verify of the
-  // memory and again by the verify of the configuration words written after it; the
-  // device ID in each of the four parts (program, verify, configuration, its verify).
-  EXPECT_EQ(requests.flashReads, 104 + 2 * (4 + 2) + 4);
+  // The memory's verify: 104 FLASH words, 4 user IDs and 2 configuration words (read, not
+  // compared, as they are written after it); the configuration words' verify once they
+  // are written: the user IDs and configuration words again. The device ID in each of the
+  // four parts: memory written, memory verified, configuration written, configuration
+  // verified.
+  EXPECT_EQ(requests.flashReads, (104 + 4 + 2) + (4 + 2) + 4);
   EXPECT_EQ(requests.eepromReads, 5);
   // Far below a read of the whole chip: 16384 FLASH words alone.
   EXPECT_LT(requests.total, 2000);
