@@ -99,6 +99,8 @@ void WindowLayout::apply() {
     // Below a grid, a control moves down as far as the grid grew.
     if (p.top >= kFlashBottom) r.translate(0, flashGrows);
     if (p.top >= kEepromBottom) r.translate(0, eepromGrows);
+    // The FLASH grid's caption spans it.
+    if (QLatin1String(p.name) == QLatin1String("Label3")) r.setWidth(r.width() + flashWidens);
     if (p.top == kFlashTop) {
       r.setHeight(r.height() + flashGrows);
       if (p.left > 120) r.translate(flashWidens, 0);  // the bar stays right of the grid

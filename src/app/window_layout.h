@@ -4,7 +4,8 @@
 // control has its place in twips of the client area. A larger client area goes to the
 // grids: two thirds of the extra height to the FLASH grid, a third to the EEPROM grid,
 // and the controls below each grid move down with it; a window wide enough for sixteen
-// FLASH words a row gets them. Every other control keeps its place and size.
+// FLASH words a row gets them, the grid's caption as wide as the grid. Every other
+// control keeps its place and size.
 #include <QObject>
 #include <QSize>
 

@@ -19,6 +19,8 @@ MemoryGrid::MemoryGrid(int addressChars, int cellChars, QWidget* parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Until the window places it, the grid shows its eight rows.
+  resize(0, 0);
 }
 
 QFont MemoryGrid::gridFont() {
