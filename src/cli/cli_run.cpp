@@ -15,7 +15,6 @@
 #include "buffer/hex_writer.h"
 #include "buffer/memory_buffer.h"
 #include "cli/cli_options.h"
-#include "cli/cli_wording.h"
 #include "cli/console_host.h"
 #include "cli/produce_loop.h"
 #include "devices/active_model.h"
@@ -140,13 +139,13 @@ class Session : public ProductionStation {
   std::string failureText(const RunResult& result) const override;
   int fail(int code, const std::string& text) override {
     host_.endProgressLine();
-    errors_ << "halvren-cli: error: " << CommandLineWording(text) << '\n' << std::flush;
+    errors_ << "halvren-cli: error: " << text << '\n' << std::flush;
     return code;
   }
   void info(const std::string& text) override {
     if (options_.quiet) return;
     host_.endProgressLine();
-    errors_ << CommandLineWording(text) << '\n' << std::flush;
+    errors_ << text << '\n' << std::flush;
   }
 
  private:
@@ -303,7 +302,7 @@ std::string Session::failureText(const RunResult& result) const {
     default:
       break;
   }
-  return CommandLineWording(OneLine(result.status.empty() ? result.message : result.status));
+  return OneLine(result.status.empty() ? result.message : result.status);
 }
 
 int Session::runOperation(void (Engine::*start)(), const std::string& title) {

@@ -125,9 +125,13 @@ MessageAnswer ConsoleHost::ShowMessage(const std::string& text, MessageKind kind
   endProgressLine();
   // A warning's text says so itself.
   const char* label = kind == kMessageError ? "error: " : "";
-  errors_ << "halvren-cli: " << label << subject_ << CommandLineWording(OneLine(text)) << '\n' << std::flush;
+  errors_ << "halvren-cli: " << label << subject_ << OneLine(text) << '\n' << std::flush;
   // No one is there to answer a question: the careful answer.
   return kind == kMessageQuestion ? kAnswerNo : kAnswerOk;
+}
+
+std::string ConsoleHost::selectModelAdvice(const std::string& model, const std::string& part) const {
+  return SelectModelAdvice(model, part);
 }
 
 std::string ConsoleHost::AskText(const std::string&, const std::string&) { return {}; }

@@ -48,6 +48,10 @@ class ConsoleHost : public UiHost {
   void endApplication() override {}
   // The bar shows the whole run's figure and time left, whatever area is being moved.
   void showRunProgress(const RunProgressReport& report) override { run_ = report; }
+  // What to type instead of the window's controls.
+  std::string selectModelAdvice(const std::string& model, const std::string& part) const override;
+  std::string vppCheckHint() const override { return {}; }
+  std::string finishedStatusEnd() const override { return "."; }
 
  private:
   using Moment = std::chrono::steady_clock::time_point;

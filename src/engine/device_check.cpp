@@ -94,7 +94,8 @@ void Engine::checkDeviceId() {
     return refuseChip("No chip found.",
                       "No chip answered: the device ID reads " + hex4h(word) +
                           ".\r\nCheck that a chip sits in the socket the right way round, that all its pins make "
-                          "contact, and that the programmer gets its programming voltage (Test Vpp shows it).");
+                          "contact, and that the programmer gets its programming voltage" +
+                          host_.vppCheckHint() + ".");
   }
   const ChipIdentity found = table_ != nullptr ? IdentifyChip(*table_, word) : ChipIdentity{};
   if (found.model == 0) {
@@ -113,9 +114,7 @@ void Engine::checkDeviceId() {
   refuseChip("Wrong chip: " + part + " in the socket.",
              "The chip in the socket is a " + part + " (" + IdText(otherIds, word) + "), not the selected " +
                  model_.name + ".",
-             " Select " + other.name +
-                 " with Options > Change Microcontroller Model, or let Options > Detect Microcontroller Model "
-                 "select it.");
+             host_.selectModelAdvice(other.name, part));
 }
 
 Engine::Ending Engine::detectEnding() {

@@ -246,7 +246,8 @@ void Engine::Complete() {
 
 Engine::Ending Engine::completion() {
   const auto ended = [this](const char* text) {
-    return Ending{RunOutcome::Completed, std::string(text) + state_.elapsedText + " seconds elapsed..."};
+    return Ending{RunOutcome::Completed,
+                  std::string(text) + state_.elapsedText + " seconds elapsed" + host_.finishedStatusEnd()};
   };
   const auto mismatched = [&](const char* text, const char* heading) {
     Ending ending = ended(text);

@@ -51,6 +51,19 @@ class UiHost {
   virtual void showRunProgress(const RunProgressReport&) {}
   // Ends the application at once (after the fatal script message).
   virtual void endApplication() = 0;
+
+  // The words that point the user at a control. The window names its menus and switches;
+  // another front end (the command line) says what to type instead.
+  // Said after a wrong chip was refused: how to choose `model`, whose part `part` sits in
+  // the socket. Starts with a space.
+  virtual std::string selectModelAdvice(const std::string& model, const std::string& /*part*/) const {
+    return " Select " + model +
+           " with Options > Change Microcontroller Model, or let Options > Detect Microcontroller Model select it.";
+  }
+  // Said where a message asks to check the programming voltage: the control that shows it.
+  virtual std::string vppCheckHint() const { return " (Test Vpp shows it)"; }
+  // What follows the seconds in a finished run's status line.
+  virtual std::string finishedStatusEnd() const { return "..."; }
 };
 
 }  // namespace halvren

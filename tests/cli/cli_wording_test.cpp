@@ -1,40 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's messages as the command line prints them: what to type, not where to click.
+// The command line's advice after a wrong chip: what to type, not where to click.
 #include <gtest/gtest.h>
 
 #include "cli/cli_wording.h"
+#include "cli/console_host.h"
+
+#include <sstream>
 
 namespace halvren::cli {
 namespace {
 
-TEST(CommandLineWording, NamesWhatToTypeWhereTheWindowNamesAMenu) {
+TEST(CommandLineWording, NamesTheModelArgumentForTheChipInTheSocket) {
   const struct {
-    const char* window;
-    const char* commandLine;
+    const char* model;
+    const char* part;
+    const char* argument;
   } cases[] = {
-      {"The chip in the socket is a PIC16LF1827 (device ID 28A0h, revision 5), not the selected PIC12(L)F1501.\r\n"
-       "Nothing was erased or written. Select PIC16(L)F1827 with Options > Change Microcontroller Model, or let "
-       "Options > Detect Microcontroller Model select it.",
-       "The chip in the socket is a PIC16LF1827 (device ID 28A0h, revision 5), not the selected PIC12(L)F1501.\r\n"
-       "Nothing was erased or written. Give -m PIC16LF1827 for this chip; halvren-cli detect names the chip in the "
-       "socket."},
-      // Without the part in the text, the model's name in a form the shell takes unquoted.
-      {"Nothing was erased or written. Select PIC16(L)F1938 with Options > Change Microcontroller Model, or let "
-       "Options > Detect Microcontroller Model select it.",
-       "Nothing was erased or written. Give -m PIC16F1938 for this chip; halvren-cli detect names the chip in the "
-       "socket."},
-      {"Check that a chip sits in the socket the right way round, that all its pins make contact, and that the "
-       "programmer gets its programming voltage (Test Vpp shows it). Nothing was erased or written.",
-       "Check that a chip sits in the socket the right way round, that all its pins make contact, and that the "
-       "programmer gets its programming voltage. Nothing was erased or written."},
-      {"Chip programmed and verified. 12.3 seconds elapsed...", "Chip programmed and verified. 12.3 seconds elapsed."},
-      // Texts that name no window part stay as they are.
-      {"Blank Check failed. 1.0 seconds elapsed", "Blank Check failed. 1.0 seconds elapsed"},
-      {"Reading FLASH...", "Reading FLASH..."},
-      {"Unknown chip, device ID word 1234h.", "Unknown chip, device ID word 1234h."},
-      {"", ""},
+      {"PIC16(L)F1827", "PIC16LF1827", "PIC16LF1827"},
+      {"PIC16(L)F1827", "PIC16F1827", "PIC16F1827"},
+      // Without a part, the model's name in a form the shell takes unquoted.
+      {"PIC16(L)F1938", "", "PIC16F1938"},
+      {"PIC16LF1554", "", "PIC16LF1554"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CommandLineWording(c.window), c.commandLine) << c.window;
+  for (const auto& c : cases)
+    EXPECT_EQ(SelectModelAdvice(c.model, c.part),
+              std::string(" Give -m ") + c.argument + " for this chip; halvren-cli detect names the chip in the socket.")
+        << c.model << " / " << c.part;
+}
+
+// The console host words what the engine asks of it the command line's way; the window's
+// words are the host interface's own.
+TEST(CommandLineWording, ConsoleHostNamesNoWindowControl) {
+  std::ostringstream errors;
+  ConsoleHost console(errors, true, false);
+  EXPECT_EQ(console.selectModelAdvice("PIC16(L)F1827", "PIC16LF1827"),
+            " Give -m PIC16LF1827 for this chip; halvren-cli detect names the chip in the socket.");
+  EXPECT_EQ(console.vppCheckHint(), "");
+  EXPECT_EQ(console.finishedStatusEnd(), ".");
+
+  const UiHost& window = console;
+  EXPECT_EQ(window.UiHost::selectModelAdvice("PIC16(L)F1827", "PIC16LF1827"),
+            " Select PIC16(L)F1827 with Options > Change Microcontroller Model, or let Options > Detect "
+            "Microcontroller Model select it.");
+  EXPECT_EQ(window.UiHost::vppCheckHint(), " (Test Vpp shows it)");
+  EXPECT_EQ(window.UiHost::finishedStatusEnd(), "...");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "devices/config_fields.h"
 #include "devices/device_table.h"
 #include "header_options.h"
+#include "support/classic_facts.h"
 #include "support/test_paths.h"
 #include "support/test_files.h"
 
@@ -409,6 +410,95 @@ TEST(HeaderOptions, GeneratesWhereTheHeadersAreAndTheModelAgreesWithThem) {
     EXPECT_NE(error.find(said), std::string::npos) << error;
   }
   std::filesystem::remove_all(folder);
+}
+
+TEST(HeaderOptions, ReadsTheClassicHeadersWithOneWordAndOlderNames) {
+  // p16f628a.inc's shape: one "CONFIG Options" section, every oscillator setting under two
+  // names, a name given twice, a name without the underscore.
+  const char header[] =
+      ";----- CONFIG Options --------------------------------------------------\n"
+      "_FOSC_LP             EQU  H'3FEC'    ; LP oscillator\n"
+      "_LP_OSC              EQU  H'3FEC'    ; LP oscillator\n"
+      "_FOSC_INTOSCIO       EQU  H'3FFC'    ; INTOSC oscillator\n"
+      "_INTOSC_OSC_NOCLKOUT EQU  H'3FFC'    ; INTOSC oscillator\n"
+      "_FOSC_EXTRCCLK       EQU  H'3FFF'    ; RC oscillator\n"
+      "_RC_OSC_CLKOUT       EQU  H'3FFF'    ; RC oscillator\n"
+      "\n"
+      "_WDTE_OFF            EQU  H'3FFB'    ; WDT disabled\n"
+      "_WDT_OFF             EQU  H'3FFB'    ; WDT disabled\n"
+      "_WDTE_ON             EQU  H'3FFF'    ; WDT enabled\n"
+      "_WDT_ON              EQU  H'3FFF'    ; WDT enabled\n"
+      "\n"
+      "_BOREN_OFF           EQU  H'3FBF'    ; BOD disabled\n"
+      "_BODEN_OFF           EQU  H'3FBF'    ; BOD disabled\n"
+      "_BOREN_OFF           EQU  H'3FBF'    ; BOD disabled\n"
+      "_BOREN_ON            EQU  H'3FFF'    ; BOD enabled\n"
+      "\n"
+      "_CPD_ON              EQU  H'3EFF'    ; Data memory code-protected\n"
+      "DATA_CP_ON           EQU  H'3EFF'    ; Data memory code-protected\n"
+      "_CPD_OFF             EQU  H'3FFF'    ; Data memory code protection off\n"
+      ";----- DEVID Equates --------------------------------------------------\n";
+  ConfigWordFields words;
+  std::string error;
+  int sections = 0;
+  ASSERT_TRUE(configgen::ParseHeaderOptions(header, words, error, &sections)) << error;
+  EXPECT_EQ(sections, 1);
+  ASSERT_EQ(words[0].size(), 4u);
+  EXPECT_TRUE(words[1].empty());
+  const struct {
+    const char* name;
+    std::int32_t mask;
+    std::vector<std::string> settings;
+  } expected[] = {
+      {"FOSC", 0x0013, {"LP", "INTOSCIO", "EXTRCCLK"}},
+      {"WDTE", 0x0004, {"OFF", "ON"}},
+      {"BOREN", 0x0040, {"OFF", "ON"}},
+      {"CPD", 0x0100, {"ON", "OFF"}},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(words[0][i].name, expected[i].name);
+    EXPECT_EQ(words[0][i].mask, expected[i].mask) << expected[i].name;
+    std::vector<std::string> names;
+    for (const ConfigSetting& setting : words[0][i].settings) names.push_back(setting.name);
+    EXPECT_EQ(names, expected[i].settings) << expected[i].name;
+  }
+  EXPECT_EQ(words[0][0].settings[1].value, 0x0010);
+}
+
+// Every classic part of the fact sheet has a gputils header whose options give as many
+// configuration words as the sheet says, their fields covering exactly the implemented
+// bits the sheet lists (which it took from the same headers).
+TEST(HeaderOptions, EveryClassicHeaderReadsAsTheFactSheetDescribesIt) {
+  if (!std::filesystem::exists(HALVREN_GPUTILS_HEADERS)) GTEST_SKIP() << "gputils is not installed";
+  const std::vector<test::ClassicFactRow> rows = test::ReadClassicFacts(FileText(HALVREN_CLASSIC_FACTS_SHEET));
+  ASSERT_EQ(rows.size(), 98u);
+  for (const test::ClassicFactRow& row : rows) {
+    SCOPED_TRACE(row.part);
+    const std::string path = std::string(HALVREN_GPUTILS_HEADERS) + configgen::HeaderFileName(row.part, ChipPart::F);
+    ConfigWordFields words;
+    std::string error;
+    int sections = 0;
+    ASSERT_TRUE(configgen::ParseHeaderOptions(FileText(path), words, error, &sections)) << path << ": " << error;
+    EXPECT_EQ(sections, row.configWords);
+    for (int w = 0; w < row.configWords; ++w) {
+      std::int32_t covered = 0;
+      for (const ConfigField& field : words[static_cast<std::size_t>(w)]) covered |= field.mask;
+      EXPECT_EQ(covered, row.configMasks.at(static_cast<std::size_t>(w))) << "word " << w + 1;
+    }
+  }
+  // A classic model, named as its part, gets both words from its one header.
+  ConfigFieldTable table;
+  std::string error;
+  ASSERT_TRUE(configgen::GenerateConfigFields(ParseDeviceText("model: PIC16F887\nconfigwords: 2\n"),
+                                              HALVREN_GPUTILS_HEADERS, table, error))
+      << error;
+  ASSERT_EQ(table.models.size(), 1u);
+  const ConfigWordFields* fields = FindConfigFields(table, "PIC16F887", ChipPart::F);
+  ASSERT_NE(fields, nullptr);
+  ASSERT_NE(findField((*fields)[0], "FOSC"), nullptr);
+  EXPECT_EQ(findField((*fields)[0], "FOSC")->mask, 0x0007);
+  ASSERT_NE(findField((*fields)[1], "BOR4V"), nullptr);
+  EXPECT_EQ(findField((*fields)[1], "BOR4V")->mask, 0x0100);
 }
 
 }  // namespace

@@ -12,20 +12,11 @@ namespace {
 
 // The image of produce_fixture.h with code protection on (CONFIG1 bit 7 clear): every
 // program memory word reads 0000h once the configuration word is written.
-constexpr char kProtectedSource[] = R"(    processor 12f1501
-    __config 0x8007, 0x3F7F
-    org 0
-    goto 0x20
-    org 0x10
-    retlw 0
-    retlw 0
-    retlw 0
-    retlw 0
-    org 0x20
-    movlw 0x55
-    goto 0x20
-    end
-)";
+std::string ProtectedSource() {
+  std::string source = kSource;
+  source.insert(source.find('\n') + 1, "    __config 0x8007, 0x3F7F\n");
+  return source;
+}
 
 // Waits, reading the file every 10 ms, until the simulator's trace holds the n-th
 // power-off request; false after 5 s.
@@ -69,7 +60,7 @@ TEST_F(Produce, ChipPulledAfterItsProgramHalfIsLoggedFailedWithItsNumberUsedUp) 
 }
 
 TEST_F(Produce, TenCodeProtectedChipsGetTenNumbersAllVerifiedAndLogged) {
-  assemble(kProtectedSource);
+  assemble(ProtectedSource());
   const std::string device = startSim();
   ASSERT_FALSE(device.empty());
   constexpr int kChips = 10;

@@ -77,12 +77,12 @@ TEST_F(VerifyExtent, VerifyAfterProgrammingReadsBackTheWrittenPagesAndEepromByte
   const Requests requests = run(&Engine::StartProgramAll);
   EXPECT_EQ(rig_->engine->outcome(), RunOutcome::Completed) << rig_->host.status;
   EXPECT_EQ(rig_->host.status.rfind("Chip programmed and verified. ", 0), 0u) << rig_->host.status;
-  // Program All runs in parts on this model, its configuration words written last: the
-  // memory part and the configuration part each read the device ID; the memory's verify
-  // reads 104 FLASH words, the 4 user IDs, the 2 configuration words and the device ID;
-  // the configuration words' verify reads no FLASH word, but the user IDs, the
-  // configuration words and the device ID again.
-  EXPECT_EQ(requests.flashReads, 1 + 1 + (104 + 4 + 2 + 1) + (4 + 2 + 1));
+  // The memory's verify: 104 FLASH words, 4 user IDs and 2 configuration words (read, not
+  // compared, as they are written after it); the configuration words' verify once they
+  // are written: the user IDs and configuration words again. The device ID in each of the
+  // four parts: memory written, memory verified, configuration written, configuration
+  // verified.
+  EXPECT_EQ(requests.flashReads, (104 + 4 + 2) + (4 + 2) + 4);
   EXPECT_EQ(requests.eepromReads, 5);
   // Far below a read of the whole chip: 16384 FLASH words alone.
   EXPECT_LT(requests.total, 2000);

@@ -70,6 +70,52 @@ TEST(ChipHex, ThreeWordPartsCarryConfig3AndEveryDumpStatesTheUserIdsAndConfigura
   EXPECT_EQ(three.configWord(9), 0x1F5A);
 }
 
+TEST(ChipHex, ClassicPartsUseTheClassicMap) {
+  // gpasm 1.4.0's output for a PIC16F628A: code, __idlocs 1234h, __config 3F30h, two
+  // EEPROM bytes by "de" at 2100h.
+  const char image[] =
+      ":020000040000FA\n"
+      ":040000001230002892\n"
+      ":084000000100020003000400AE\n"
+      ":02400E00303F41\n"
+      ":044200003400560030\n"
+      ":00000001FF\n";
+  Chip chip(*FindPart("PIC16F628A"));
+  const HexResult result = LoadHexText(image, chip);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(chip.flashWord(0), 0x3012);
+  EXPECT_EQ(chip.flashWord(1), 0x2800);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(chip.configWord(i), i + 1) << i;
+  EXPECT_EQ(chip.configWord(7), 0x3F30);
+  EXPECT_EQ(chip.eepromByte(0), 0x34);
+  EXPECT_EQ(chip.eepromByte(1), 0x56);
+  EXPECT_EQ(chip.eepromByte(2), 0xFF);
+  // The dump states the same records, below 64K bytes with no upper address record.
+  const std::string dump = DumpHexText(chip);
+  for (const char* record : {":1000000012300028FF3F", ":084000000100020003000400AE", ":02400E00303F41"})
+    EXPECT_NE(dump.find(record), std::string::npos) << record << "\n" << dump;
+  EXPECT_NE(dump.find(":10420000340056"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find(":020000040001"), std::string::npos) << dump;
+  Chip copy(*FindPart("PIC16F628A"));
+  ASSERT_TRUE(LoadHexText(dump, copy).ok);
+  EXPECT_EQ(copy.configWord(7), 0x3F30);
+  EXPECT_EQ(copy.eepromByte(1), 0x56);
+
+  // Two configuration words at 400Eh/4010h on a PIC16F887; the 12F675's OSCCAL word is
+  // program memory and travels with it; 2008h of a one-word part is calibration.
+  Chip two(*FindPart("PIC16F887"));
+  ASSERT_TRUE(LoadHexText(":04400E00D42FFF3E6E\n:00000001FF\n", two).ok);
+  EXPECT_EQ(two.configWord(8), 0x3EFF);
+  EXPECT_NE(DumpHexText(two).find(":04400E00D42FFF3E6E"), std::string::npos);
+  Chip osccal(*FindPart("PIC12F675"));
+  EXPECT_NE(DumpHexText(osccal).find(":1007F000FF3FFF3FFF3FFF3FFF3FFF3FFF3F5434"), std::string::npos)
+      << DumpHexText(osccal);
+  Chip one(*FindPart("PIC16F690"));
+  const HexResult refused = LoadHexText(":024010005A1F35\n:00000001FF\n", one);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("not a writable"), std::string::npos) << refused.error;
+}
+
 TEST(ChipHex, RefusesWhatThePartCannotHoldAndBrokenRecords) {
   struct Case {
     const char* part;

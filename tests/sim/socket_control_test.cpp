@@ -157,5 +157,40 @@ TEST_F(SimSocket, ChangesTheChipBeforeAPowerOnAndDumpsTheOneTakenOut) {
   EXPECT_EQ(dumped(file("chip3.hex"), "PIC16LF1827").flashWord(0), 0x0ABC);
 }
 
+TEST_F(SimSocket, ClassicPartsByNameWithTheirCalibrationAndNoAddressBelow2000h) {
+  // A PIC16F877A by --part, then a PIC12F675 and a PIC16F84 (no device ID) through the
+  // socket file, each with the factory calibration --calibration gives.
+  putInSocket("PIC16F877A " + file("877a.hex"));
+  test::SimProcess sim({"--part", "PIC16F1827", "--socket", file("socket"), "--calibration", "3480,1000"});
+  ASSERT_TRUE(sim.ok());
+  fd_ = test::OpenRawDevice(sim.devicePath());
+  ASSERT_GE(fd_, 0);
+  // Load Configuration and six increments reach 2006h on these parts.
+  EXPECT_EQ(deviceId(), FindPart("PIC16F877A")->deviceId);
+  // 08h: the 877A's erase-and-write of the row, internally timed, up to 8 ms.
+  request({101}, 1);
+  request({104, 0x02}, 1);
+  request({105, 0x55, 0x01}, 1);
+  request({104, 0x08}, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  request({104, 0x06}, 1);
+  request({103}, 1);
+
+  putInSocket("pic12f675 " + file("675.hex"));
+  EXPECT_EQ(deviceId(), FindPart("PIC12F675")->deviceId);
+  putInSocket("PIC16F84");
+  EXPECT_EQ(deviceId(), 0x3FFF);
+  putInSocket("empty");
+  EXPECT_EQ(deviceId(), 0x0000);
+  EXPECT_EQ(sim.stop(), 0);
+
+  Chip chip877a = dumped(file("877a.hex"), "PIC16F877A");
+  EXPECT_EQ(chip877a.flashWord(0), 0x0155);
+  EXPECT_EQ(chip877a.flashWord(1), 0x3FFF);  // the other seven latches wrote 3FFFh
+  Chip chip675 = dumped(file("675.hex"), "PIC12F675");
+  EXPECT_EQ(chip675.flashWord(0x3FF), 0x3480);
+  EXPECT_EQ(chip675.configWord(7), 0x11FF);
+}
+
 }  // namespace
 }  // namespace halvren::sim

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "header_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -46,8 +47,9 @@ bool readEquate(std::string_view line, Equate& equate) {
   return true;
 }
 
-// One group of settings into a field of `fields`.
-bool addField(const std::vector<Equate>& group, std::vector<ConfigField>& fields, std::string& error) {
+// The field name a group's settings share: "_FOSC_LP", "_FOSC_XT" give FOSC. Empty when
+// they share none that ends at an underscore.
+std::string sharedFieldName(const std::vector<Equate>& group) {
   std::string shared = group.front().name;
   for (const Equate& e : group) {
     std::size_t n = 0;
@@ -55,10 +57,63 @@ bool addField(const std::vector<Equate>& group, std::vector<ConfigField>& fields
     shared.resize(n);
   }
   const std::size_t underscore = shared.rfind('_');
-  if (underscore == std::string::npos || underscore == 0) {
-    error = "settings without a common field name at " + group.front().name;
-    return false;
+  if (underscore == std::string::npos || underscore == 0) return {};
+  return shared.substr(0, underscore + 1);
+}
+
+// The classic parts' headers give most settings twice, under the field's name and under
+// an older one (_FOSC_LP and _LP_OSC, _BOREN_OFF and _BODEN_OFF), some even twice under
+// the same name. The field is the name most of them start with ("_FOSC_"; the first of
+// equals); a setting under another name is left out when the field has one of the same
+// value, and a name met again is left out. Empty when a setting under another name has
+// no such twin: two fields run together, not one field with older names.
+std::vector<Equate> withoutOlderNames(const std::vector<Equate>& group) {
+  const auto fieldOf = [](const std::string& name) {
+    const std::size_t underscore = name.find('_', 1);
+    return underscore == std::string::npos ? std::string() : name.substr(0, underscore + 1);
+  };
+  std::string field;
+  std::size_t most = 0;
+  for (const Equate& e : group) {
+    const std::string candidate = fieldOf(e.name);
+    std::size_t count = 0;
+    for (const Equate& other : group) count += other.name.rfind(candidate, 0) == 0 ? 1 : 0;
+    if (!candidate.empty() && count > most) {
+      field = candidate;
+      most = count;
+    }
   }
+  if (field.empty()) return {};
+  std::vector<Equate> kept;
+  for (const Equate& e : group) {
+    if (e.name.rfind(field, 0) != 0) {
+      bool twin = false;
+      for (const Equate& other : group) {
+        twin = twin || (other.name.rfind(field, 0) == 0 && (other.value & kWordBits) == (e.value & kWordBits));
+      }
+      if (!twin) return {};
+      continue;
+    }
+    bool again = false;
+    for (const Equate& k : kept) again = again || k.name == e.name;
+    if (!again) kept.push_back(e);
+  }
+  return kept;
+}
+
+// One group of settings into a field of `fields`.
+bool addField(std::vector<Equate> group, std::vector<ConfigField>& fields, std::string& error) {
+  std::string shared = sharedFieldName(group);
+  if (shared.empty()) {
+    const std::vector<Equate> kept = withoutOlderNames(group);
+    if (!kept.empty()) shared = sharedFieldName(kept);
+    if (shared.empty()) {
+      error = "settings without a common field name at " + group.front().name;
+      return false;
+    }
+    group = kept;
+  }
+  const std::size_t underscore = shared.size() - 1;
   ConfigField field;
   field.name = shared.substr(1, underscore - 1);
   for (const Equate& e : group) field.mask |= ~e.value & kWordBits;
@@ -97,9 +152,10 @@ std::string HeaderFileName(std::string_view modelName, ChipPart part) {
   return "p" + name + ".inc";
 }
 
-bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::string& error) {
+bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::string& error, int* sections) {
   words = {};
   int word = -1;  // the section being read: 0, 1 or 2, -1 outside them
+  int found = 0;
   std::vector<Equate> group;
   const auto endGroup = [&]() {
     if (group.empty()) return true;
@@ -113,10 +169,13 @@ bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::s
     header = end == std::string_view::npos ? std::string_view() : header.substr(end + 1);
     if (line.substr(0, 6) == ";-----") {
       if (word >= 0 && !endGroup()) return false;
-      word = line.find("CONFIG1 Options") != std::string_view::npos   ? 0
+      // "CONFIG Options" on the classic parts with one configuration word.
+      word = line.find("CONFIG1 Options") != std::string_view::npos || line.find("CONFIG Options") != std::string_view::npos
+                 ? 0
              : line.find("CONFIG2 Options") != std::string_view::npos ? 1
              : line.find("CONFIG3 Options") != std::string_view::npos ? 2
                                                                         : -1;
+      found = std::max(found, word + 1);
       continue;
     }
     if (word < 0 || (!line.empty() && line.front() == ';')) continue;
@@ -124,6 +183,9 @@ bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::s
       if (!endGroup()) return false;
       continue;
     }
+    // The classic headers also give some settings under names without the leading
+    // underscore (DATA_CP_ON beside _CPD_ON): older names, left out.
+    if (line.front() != '_' && line.find(" EQU ") != std::string_view::npos) continue;
     Equate equate;
     if (!readEquate(line, equate)) {
       error = "unreadable line: " + std::string(line);
@@ -132,10 +194,11 @@ bool ParseHeaderOptions(std::string_view header, ConfigWordFields& words, std::s
     group.push_back(std::move(equate));
   }
   if (word >= 0 && !endGroup()) return false;
-  if (words[0].empty() || words[1].empty()) {
-    error = "no CONFIG1 or CONFIG2 options";
+  if (words[0].empty()) {
+    error = "no CONFIG1 (or CONFIG) options";
     return false;
   }
+  if (sections) *sections = found;
   return true;
 }
 
@@ -156,14 +219,19 @@ bool GenerateConfigFields(const DeviceTable& devices, const std::string& headerF
         return false;
       }
       ConfigWordFields& words = model.parts[k];
-      if (!ParseHeaderOptions(headers[k], words, error)) {
+      int inHeader = 0;
+      if (!ParseHeaderOptions(headers[k], words, error, &inHeader)) {
         error = paths[k] + ": " + error;
         return false;
       }
       const int declared = DeclaredConfigWords(device);
-      if (words[2].empty() != (declared == 2)) {
-        error = paths[k] + ": " + (words[2].empty() ? "no CONFIG3 options for " : "CONFIG3 options for ") +
-                device.name + ", which declares " + std::to_string(declared) + " configuration words";
+      if (inHeader != declared) {
+        const char* said = inHeader == 3                    ? "CONFIG3 options for "
+                           : inHeader == 2 && declared == 3 ? "no CONFIG3 options for "
+                           : inHeader == 2                  ? "CONFIG2 options for "
+                                                            : "no CONFIG2 options for ";
+        error = paths[k] + ": " + said + device.name + ", which declares " + std::to_string(declared) +
+                " configuration words";
         return false;
       }
     }

@@ -36,6 +36,18 @@ std::string Ms(double seconds) {
 
 ChipTimings TimingsFor(const PartInfo& part) {
   ChipTimings timings;
+  if (IsClassic(part)) {
+    // The longest wait each kind of operation can need, however the family does it.
+    const ClassicTimes& t = part.classic->times;
+    timings.programRow = std::max({t.program, t.eraseProgram, t.externalMin});
+    timings.programConfig = std::max({t.programConfig, t.eraseProgram, t.externalMin});
+    timings.programEeprom = std::max({t.programData, t.eraseProgram});
+    timings.bulkErase = std::max({t.bulkErase, t.setupErase, t.chipErase});
+    timings.rowErase = t.rowErase;
+    timings.externalMin = t.externalMin;
+    timings.dischargeAfterExternal = t.discharge;
+    return timings;
+  }
   if (part.timing == PartTiming::ProgrammerWaits) {
     timings.programRow = 0.01092;
     timings.programConfig = 0.0053;
@@ -52,6 +64,10 @@ Chip::Chip(const PartInfo& part, ChipTimings timings)
       flash_(static_cast<std::size_t>(part.flashWords), kErasedWord),
       config_(kConfigSpaceWords, 0),
       eeprom_(static_cast<std::size_t>(part.eepromBytes), kErasedByte) {
+  if (IsClassic(part)) {
+    initClassic();
+    return;
+  }
   for (int i = 0; i <= kUserIdLast; ++i) config_[static_cast<std::size_t>(i)] = kErasedWord;
   config_[kRevisionOffset] = part.revisionWord;
   config_[kDeviceIdOffset] = part.deviceId;
@@ -66,6 +82,8 @@ Chip::Chip(const PartInfo& part, ChipTimings timings)
 }
 
 bool Chip::writableConfigOffset(int offset) const {
+  // Classic one-word parts have a calibration word, or nothing, at 2008h.
+  if (IsClassic(part_) && offset == kConfig2Offset) return part_.configWords == 2;
   return (offset >= 0 && offset <= kUserIdLast) || offset == kConfig1Offset || offset == kConfig2Offset ||
          (offset == kConfig3Offset && part_.configWords == 3);
 }
@@ -74,15 +92,27 @@ void Chip::note(const std::string& text) const {
   if (trace_) trace_(text);
 }
 
-void Chip::powerOn(double now) {
+void Chip::powerOn(double now, bool vppFirst) {
   if (powered_) interrupt(now, "a second power-on");
   powered_ = true;
+  entered_ = true;
+  if (IsClassic(part_) && !vppFirst && part_.classic->vppFirstWithInternalOscillator) {
+    const std::uint16_t config = config_[kConfig1Offset];
+    const bool internalOscillator = (config & 0x0006) == 0x0004;  // FOSC 100 or 101
+    if (internalOscillator && (config & 0x0020) == 0) {
+      entered_ = false;
+      note("Vdd before Vpp with the internal oscillator and MCLR off: the chip runs its code, not Program/Verify mode");
+    }
+  }
   // Entering Program/Verify mode clears the address counter.
   pc_ = 0;
   waiting_ = Waiting::None;
   loaded_ = LoadKind::None;
   external_ = External{};
   resetLatches();
+  armed_ = Armed::None;
+  setupHalf_ = false;
+  setupMode_ = false;
 }
 
 void Chip::powerOff(double now) {
@@ -131,6 +161,8 @@ void Chip::resetLatches() {
   std::fill(latches_.begin(), latches_.end(), kErasedWord);
   configLatch_ = kErasedWord;
   dataLatch_ = kErasedByte;
+  std::fill(std::begin(idLatches_), std::end(idLatches_), kErasedWord);
+  idLoaded_ = 0;
 }
 
 int Chip::eepromIndex() const {
@@ -143,8 +175,12 @@ int Chip::eepromIndex() const {
 
 void Chip::command(int code, double now) {
   code &= 0x1F;  // six bits on the wire, the top one not decoded
-  if (!powered_) {
-    note("command " + Hex4(static_cast<unsigned>(code)) + " ignored: voltages off");
+  if (!powered_ || !entered_) {
+    note("command " + Hex4(static_cast<unsigned>(code)) + " ignored: " + (powered_ ? "not in Program/Verify mode" : "voltages off"));
+    return;
+  }
+  if (IsClassic(part_)) {
+    classicCommand(code, now);
     return;
   }
   if (external_.active && code != kEndExternallyTimed) {
@@ -187,7 +223,11 @@ void Chip::command(int code, double now) {
 }
 
 void Chip::dataWord(std::uint16_t word, double) {
-  if (!powered_) return;
+  if (!powered_ || !entered_) return;
+  if (IsClassic(part_)) {
+    classicDataWord(word);
+    return;
+  }
   switch (waiting_) {
     case Waiting::LoadConfiguration:
       pc_ = 0x8000;
@@ -214,7 +254,8 @@ void Chip::dataWord(std::uint16_t word, double) {
 }
 
 std::uint16_t Chip::readWord(double) {
-  if (!powered_) return 0;
+  if (!powered_ || !entered_) return 0;
+  if (IsClassic(part_)) return classicReadWord();
   const Waiting was = waiting_;
   waiting_ = Waiting::None;
   if (was == Waiting::ReadProgram) {
@@ -366,9 +407,28 @@ void Chip::rowErase(double now) {
   });
 }
 
+int Chip::setCalibration(const std::vector<std::uint16_t>& values) {
+  int taken = 0;
+  if (part_.osccal) {
+    if (values.size() > 0) flash_.back() = values[0] & kErasedWord, ++taken;
+    if (values.size() > 1) {
+      config_[kConfig1Offset] = static_cast<std::uint16_t>((config_[kConfig1Offset] & ~0x3000) | (values[1] & 0x3000));
+      ++taken;
+    }
+    return taken;
+  }
+  // The PIC1xF1 parts' two words from 8009h (800Ah on three-word parts).
+  const int first = IsClassic(part_) ? part_.calibrationOffset : part_.configWords == 3 ? 10 : 9;
+  const int count = IsClassic(part_) ? part_.calibrationWords : 2;
+  for (; taken < count && taken < static_cast<int>(values.size()); ++taken)
+    config_[static_cast<std::size_t>(first + taken)] = values[static_cast<std::size_t>(taken)] & kErasedWord;
+  return taken;
+}
+
 bool Chip::setConfigWord(int offset, std::uint16_t value) {
   if (!writableConfigOffset(offset)) return false;
   std::uint16_t stored = value & kErasedWord;
+  if (IsClassic(part_) && offset == kConfig1Offset) stored = classicConfig1(stored);
   if (offset == kConfig2Offset) stored |= part_.config2Ones;
   config_[static_cast<std::size_t>(offset)] = stored;
   return true;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One PIC12F1xxx/PIC16F1xxx chip in Program/Verify mode as the programmer's ICSP lines
-// see it: the address counter, the write latches, program memory, configuration space
-// and data EEPROM, with the internally timed writes and erases taking their time.
+// One PIC chip in Program/Verify mode as the programmer's ICSP lines see it: the address
+// counter, the write latches, program memory, configuration space and data EEPROM, with
+// the internally timed writes and erases taking their time. A PIC12F1xxx/PIC16F1xxx part
+// has its configuration space at 8000h; a classic 14-bit part (PIC16F628A, PIC16F877A,
+// PIC12F675, ...) at 2000h, with its family's own erase and write cycles
+// (chip_classic.cpp, classic_family.h).
 //
 // Time is passed in by the caller (seconds on a monotonic clock), so tests can drive
 // the chip with exact times and the simulator with the real clock.
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "classic_family.h"
 #include "part_table.h"
 
 namespace halvren::sim {
@@ -18,6 +22,8 @@ namespace halvren::sim {
 // ICSP command codes (6-bit; the top bit of the six is not decoded).
 enum Command : int {
   kLoadConfiguration = 0x00,
+  kBulkEraseSetup1 = 0x01,  // classic DS30262, DS30034, DS39025
+  kBulkEraseSetup2 = 0x07,
   kLoadDataProgram = 0x02,
   kLoadDataData = 0x03,
   kReadDataProgram = 0x04,
@@ -30,6 +36,9 @@ enum Command : int {
   kRowEraseProgram = 0x11,
   kResetAddress = 0x16,
   kBeginExternallyTimed = 0x18,
+  kEndProgramming0E = 0x0E,  // classic DS40245, DS39588, DS30324, DS30492
+  kEndProgramming17 = 0x17,  // classic DS39589, DS39607, DS39603
+  kChipErase = 0x1F,         // classic DS39589, DS39607, DS39603
 };
 
 // Timings in seconds: the maxima of Table 8-1 of DS41390C and DS41439A, since a chip may
@@ -57,8 +66,11 @@ class Chip {
   explicit Chip(const PartInfo& part) : Chip(part, TimingsFor(part)) {}
   Chip(const PartInfo& part, ChipTimings timings);
 
-  // Voltages on (either order enters Program/Verify mode) and off.
-  void powerOn(double now);
+  // Voltages on and off. Either order enters Program/Verify mode, except on the classic
+  // families that need Vpp first while the configuration word runs the internal
+  // oscillator with MCLR off: entered Vdd first, those run their code, answer no command
+  // and read 0000h.
+  void powerOn(double now, bool vppFirst = true);
   void powerOff(double now);
   bool powered() const { return powered_; }
 
@@ -77,8 +89,15 @@ class Chip {
   const PartInfo& part() const { return part_; }
   std::uint16_t flashWord(int address) const { return flash_.at(static_cast<std::size_t>(address)); }
   void setFlashWord(int address, std::uint16_t value) { flash_.at(static_cast<std::size_t>(address)) = value & 0x3FFF; }
-  // Configuration space word 8000h + offset (offset 0..1FFh).
+  // Configuration space word configBase() + offset (offset 0..1FFh).
   std::uint16_t configWord(int offset) const { return config_.at(static_cast<std::size_t>(offset)); }
+  // Where Load Configuration takes the address counter: 8000h, or 2000h on classic parts.
+  std::uint16_t configBase() const { return IsClassic(part_) ? 0x2000 : 0x8000; }
+  // Sets the factory calibration, as the chip came from the factory: the calibration
+  // words in address order, or on PIC12F629/675 and PIC16F630/676 the OSCCAL word and
+  // then the bandgap bits as they stand in the configuration word (bits 13:12). Values
+  // beyond what the part has are left out. Returns how many were taken.
+  int setCalibration(const std::vector<std::uint16_t>& values);
   // Stores a user ID or configuration word (CONFIG3 only on three-word parts) as
   // programming would; other offsets are left alone (device ID, calibration). Returns
   // whether the offset is writable.
@@ -89,6 +108,9 @@ class Chip {
 
   // Writes and erases whose time was cut short (and so left memory as it was).
   int spoiledOperations() const { return spoiled_; }
+  // Externally timed pulses longer than the maximum the part's document allows. What the
+  // silicon does then is not documented; the write is made, and counted here.
+  int overlongPulses() const { return overlong_; }
   // Receives one line per notable event (spoiled write, ignored command, ...).
   void setTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
 
@@ -131,9 +153,31 @@ class Chip {
   void resetLatches();
   void note(const std::string& text) const;
 
+  // Classic parts (chip_classic.cpp).
+  enum class Armed { None, Program, Data };
+  void initClassic();
+  void classicCommand(int code, double now);
+  void classicDataWord(std::uint16_t word);
+  std::uint16_t classicReadWord();
+  void classicBegin(int code, double now);
+  void classicEnd(double now);
+  void classicBulkErase(bool data, double now);
+  void classicArmedErase(double now, bool external);
+  void classicSetupErase(double now);
+  void classicChipErase(double now);
+  void classicRowErase(double now);
+  void classicWrite(double now, bool external, bool eraseFirst, double duration);
+  void classicEraseConfigWords();
+  bool classicCodeProtected() const;
+  bool classicDataProtected() const;
+  int classicEepromIndex() const;
+  std::uint16_t classicConfig1(std::uint16_t stored) const;
+  void runExternal(double now, std::string what, std::function<void()> effect);
+
   PartInfo part_;
   ChipTimings timings_;
   bool powered_ = false;
+  bool entered_ = false;  // in Program/Verify mode
   std::uint16_t pc_ = 0;
   Waiting waiting_ = Waiting::None;
   LoadKind loaded_ = LoadKind::None;
@@ -146,6 +190,17 @@ class Chip {
   Pending pending_;
   External external_;
   int spoiled_ = 0;
+  int overlong_ = 0;
+  // Classic parts: the erase 09h/0Bh chose for the next Begin, the 01h/07h erase mode
+  // (each 01h-07h pair turns it on or off), the user ID latches loaded since the last
+  // write.
+  Armed armed_ = Armed::None;
+  bool setupHalf_ = false;
+  bool setupMode_ = false;
+  std::uint16_t idLatches_[4] = {0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF};
+  unsigned idLoaded_ = 0;
+  // The externally timed operation's least time (TPROG, or an erase's own).
+  double externalNeeds_ = 0;
   std::function<void(const std::string&)> trace_;
 };
 

@@ -106,6 +106,10 @@ HexResult LoadHexText(const std::string& text, Chip& chip) {
     (address % 2 == 0 ? word.first : word.second) = static_cast<int>(value) + 1;
   }
   const PartInfo& part = chip.part();
+  const unsigned long configBase = chip.configBase();
+  // The configuration space's words in a HEX file end where the EEPROM starts.
+  const unsigned long configEnd = IsClassic(part) ? 0x2100 : 0x8200;
+  const unsigned long eepromBase = IsClassic(part) ? 0x2100 : 0xF000;
   for (const auto& [wordAddress, halves] : words) {
     const unsigned low = halves.first ? static_cast<unsigned>(halves.first - 1) : 0xFF;
     const unsigned high = halves.second ? static_cast<unsigned>(halves.second - 1) : 0x3F;
@@ -114,15 +118,15 @@ HexResult LoadHexText(const std::string& text, Chip& chip) {
     std::snprintf(where, sizeof where, "word %04lXh", wordAddress);
     if (wordAddress < static_cast<unsigned long>(part.flashWords)) {
       chip.setFlashWord(static_cast<int>(wordAddress), static_cast<std::uint16_t>(value));
-    } else if (wordAddress >= 0x8000 && wordAddress < 0x8200) {
-      const int offset = static_cast<int>(wordAddress - 0x8000);
+    } else if (wordAddress >= configBase && wordAddress < configEnd) {
+      const int offset = static_cast<int>(wordAddress - configBase);
       // The device ID and the calibration words are the chip's own: images often carry
       // the device ID, so it is accepted and left as the chip has it.
       if (!chip.setConfigWord(offset, static_cast<std::uint16_t>(value)) && offset != 6 && offset != 5) {
         return {false, std::string(where) + " is not a writable configuration word"};
       }
-    } else if (wordAddress >= 0xF000 && wordAddress < 0xF000ul + static_cast<unsigned long>(part.eepromBytes)) {
-      chip.setEepromByte(static_cast<int>(wordAddress - 0xF000), static_cast<std::uint8_t>(value & 0xFF));
+    } else if (wordAddress >= eepromBase && wordAddress < eepromBase + static_cast<unsigned long>(part.eepromBytes)) {
+      chip.setEepromByte(static_cast<int>(wordAddress - eepromBase), static_cast<std::uint8_t>(value & 0xFF));
     } else {
       return {false, std::string(where) + " is outside " + part.name};
     }
@@ -146,7 +150,10 @@ std::string DumpHexText(const Chip& chip) {
   std::vector<unsigned> flash;
   for (int i = 0; i < part.flashWords; ++i) flash.push_back(chip.flashWord(i));
   EmitWords(out, 0, flash, 0x3FFF);
-  out += Record(0, 4, {0, 1});
+  const bool classic = IsClassic(part);
+  // The F1 configuration space and EEPROM lie above 64K bytes; the classic ones below.
+  if (!classic) out += Record(0, 4, {0, 1});
+  const unsigned configByte = classic ? 0x4000 : 0x0000;
   // The user IDs and every configuration word are written even when erased, so the dump
   // always states them.
   std::vector<unsigned> ids;
@@ -155,17 +162,17 @@ std::string DumpHexText(const Chip& chip) {
     ids.push_back(id & 0xFF);
     ids.push_back(id >> 8);
   }
-  out += Record(0x0000, 0, ids);
+  out += Record(configByte, 0, ids);
   std::vector<unsigned> config;
   for (int i = 0; i < part.configWords; ++i) {
     const unsigned word = chip.configWord(7 + i);
     config.push_back(word & 0xFF);
     config.push_back(word >> 8);
   }
-  out += Record(0x000E, 0, config);
+  out += Record(configByte + 0x000E, 0, config);
   std::vector<unsigned> eeprom;
   for (int i = 0; i < part.eepromBytes; ++i) eeprom.push_back(chip.eepromByte(i));
-  EmitWords(out, 0xF000 & 0x7FFF, eeprom, 0xFF);
+  EmitWords(out, classic ? 0x2100 : (0xF000 & 0x7FFF), eeprom, 0xFF);
   out += Record(0, 1, {});
   return out;
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Intel HEX in and out of the simulated chip, with the PIC16F1xxx word map: byte
-// address = 2 x word address, words LSB first; program memory from word 0, user IDs at
-// 8000h-8003h, configuration words from 8007h (8007h-8009h on three-word parts), EEPROM
-// bytes at F000h (high byte 0).
+// Intel HEX in and out of the simulated chip: byte address = 2 x word address, words LSB
+// first, program memory from word 0. The PIC16F1xxx map: user IDs at 8000h-8003h,
+// configuration words from 8007h (8007h-8009h on three-word parts), EEPROM bytes at
+// F000h (high byte 0). The classic map: user IDs at 2000h-2003h (byte 4000h),
+// configuration words at 2007h/2008h (400Eh/4010h), EEPROM bytes at 2100h (4200h), one
+// byte per word.
 // This is the simulator's own reader and writer, independent of the application's.
 #include <string>
 

@@ -46,6 +46,7 @@ class Simulator {
     if (!options.socketPath.empty()) {
       socket_.emplace(options.socketPath, chip_, options.noChip, [this](halvren::sim::Chip& chip) {
         if (options_.trace) chip.setTrace([this](const std::string& line) { trace("    chip: " + line); });
+        if (!options_.calibration.empty()) chip.setCalibration(options_.calibration);
       });
     }
     answerLatency_ = options.answerLatencyMs / 1000.0;
@@ -207,13 +208,15 @@ int main(int argc, char** argv) {
   if (options.listParts) {
     for (const PartInfo& part : AllParts()) {
       std::cout << part.name << "  FLASH " << part.flashWords << " words, EEPROM " << part.eepromBytes
-                << " bytes, " << part.latches << " write latches, " << part.configWords
-                << " configuration words\n";
+                << " bytes, " << part.latches << " write latches, " << part.configWords << " configuration words";
+      if (IsClassic(part)) std::cout << ", classic 14-bit (" << part.classic->document << ")";
+      std::cout << "\n";
     }
     return 0;
   }
 
   Chip chip(*FindPart(options.part));
+  if (!options.calibration.empty()) chip.setCalibration(options.calibration);
   if (!options.preloadPath.empty()) {
     const HexResult loaded = LoadHexFile(options.preloadPath, chip);
     if (!loaded.ok) {

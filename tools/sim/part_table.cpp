@@ -25,7 +25,7 @@ constexpr PartTiming kProgrammerWaits = PartTiming::ProgrammerWaits;
 // configuration words, where the timings come from.
 // Device IDs whose low five bits are the revision get kRev; the 30xxh parts keep the
 // full ID at 8006h and their revision at 8005h.
-const std::vector<PartInfo> kParts = {
+const std::vector<PartInfo> kF1Parts = {
     // DS41390C (182x/1822): Table 4-2 for latches and erase rows.
     {"PIC12F1822", 2048, 256, 16, 16, 0x2700 | kRev, 0, k182xConfig2Ones, 2, kStated},
     {"PIC12LF1822", 2048, 256, 16, 16, 0x2800 | kRev, 0, k182xConfig2Ones, 2, kStated},
@@ -208,12 +208,19 @@ const std::vector<PartInfo> kParts = {
 
 const PartInfo* FindPart(const std::string& name) {
   const std::string wanted = halvren::AsciiUpper(name);
-  for (const PartInfo& part : kParts) {
+  for (const PartInfo& part : AllParts()) {
     if (wanted == part.name) return &part;
   }
   return nullptr;
 }
 
-const std::vector<PartInfo>& AllParts() { return kParts; }
+const std::vector<PartInfo>& AllParts() {
+  static const std::vector<PartInfo> all = [] {
+    std::vector<PartInfo> parts = kF1Parts;
+    parts.insert(parts.end(), ClassicParts().begin(), ClassicParts().end());
+    return parts;
+  }();
+  return all;
+}
 
 }  // namespace halvren::sim

@@ -31,6 +31,11 @@ std::string CommandName(int code) {
     case kRowEraseProgram: return "Row Erase Program Memory";
     case kResetAddress: return "Reset Address";
     case kBeginExternallyTimed: return "Begin Externally Timed Programming";
+    case kBulkEraseSetup1: return "Bulk Erase Setup 1";
+    case kBulkEraseSetup2: return "Bulk Erase Setup 2";
+    case kEndProgramming0E: return "End Programming (0Eh)";
+    case kEndProgramming17: return "End Programming (17h)";
+    case kChipErase: return "Chip Erase";
     default: return "unknown command";
   }
 }
@@ -71,7 +76,7 @@ std::vector<std::uint8_t> Programmer::receive(std::uint8_t byte, double now) {
     case kRequestPowerOnVppFirst:
       ++requests_;
       trace(byte == kRequestPowerOnVddFirst ? "101 power on, Vdd before Vpp" : "102 power on, Vpp before Vdd");
-      if (!emptySocket_) chip_.powerOn(now);
+      if (!emptySocket_) chip_.powerOn(now, byte == kRequestPowerOnVppFirst);
       return {byte};
     case kRequestPowerOff:
       ++requests_;

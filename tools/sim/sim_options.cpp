@@ -30,11 +30,30 @@ bool ReadMilliseconds(const std::string& text, double maximum, double& value) {
   return true;
 }
 
+// Hexadecimal 14-bit words separated by commas ("3454,2000").
+bool ReadWords(const std::string& text, std::vector<std::uint16_t>& words) {
+  words.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (item.empty() || item.size() > 4 || item.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return false;
+    const unsigned long value = std::strtoul(item.c_str(), nullptr, 16);
+    if (value > 0x3FFF) return false;
+    words.push_back(static_cast<std::uint16_t>(value));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return !words.empty();
+}
+
 }  // namespace
 
 std::string SimUsage() {
   return "Usage: halvren-sim [options]\n"
-         "Stands in for the Tarvane Halvren serial programmer with one PIC12F1xxx/PIC16F1xxx chip.\n"
+         "Stands in for the Tarvane Halvren serial programmer with one chip: a PIC12F1xxx/PIC16F1xxx\n"
+         "or a classic 14-bit part (PIC16F84A, PIC16F628A, PIC16F877A, PIC12F675, PIC16F887, ...).\n"
          "Opens a pseudo-terminal and prints the path of its device end on the first line of\n"
          "standard output; runs until SIGINT or SIGTERM.\n"
          "\n"
@@ -46,7 +65,14 @@ std::string SimUsage() {
          "                          \"PART [OUT.hex]\" puts a new blank chip of PART in (its contents go\n"
          "                          to OUT.hex when it is taken out or at exit), \"empty\" takes it out.\n"
          "                          Until FILE first names one, the chip is that of --part or --no-chip\n"
-         "  --preload FILE.hex      load the chip from an Intel HEX file first\n"
+         "  --calibration W[,W]     the factory calibration of every chip, in hexadecimal: the\n"
+         "                          calibration words in address order (2008h/2009h on classic\n"
+         "                          parts, 8009h/800Ah on PIC1xF1 parts); on PIC12F629/675 and\n"
+         "                          PIC16F630/676 the OSCCAL word at the last program address and\n"
+         "                          the bandgap bits as they stand in the configuration word\n"
+         "                          (e.g. 3454,2000)\n"
+         "  --preload FILE.hex      load the chip from an Intel HEX file first (classic parts: user\n"
+         "                          IDs at 4000h, configuration at 400Eh, EEPROM at 4200h)\n"
          "  --dump FILE.hex         write the chip to an Intel HEX file at exit (also on SIGINT/SIGTERM)\n"
          "  --attach N              point the application's COM N at the pseudo-terminal through the\n"
          "                          per-user setting \"COMN Device\"; the previous value is restored at exit\n"
@@ -95,6 +121,7 @@ ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
       o.part = FindPart(text)->name;
     } else if (name == "--socket" && value(text)) {
       o.socketPath = text;
+    } else if (name == "--calibration" && value(text) && ReadWords(text, o.calibration)) {
     } else if (name == "--preload" && value(text)) {
       o.preloadPath = text;
     } else if (name == "--dump" && value(text)) {

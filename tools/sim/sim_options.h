@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command line of halvren-sim.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace halvren::sim {
 
@@ -20,6 +22,8 @@ struct SimOptions {
   long garbleAnswerByte = 0;  // every Nth byte to the application is replaced by another value, 0 for none
   bool noChip = false;       // the socket is empty
   std::string socketPath;   // control file naming what is in the socket, read before each power-on
+  // Factory calibration of every chip (Chip::setCalibration); empty for the default.
+  std::vector<std::uint16_t> calibration;
   bool trace = false;
   bool listParts = false;
   bool help = false;
