@@ -33,6 +33,15 @@ TEST(SocketLine, NamesAPartWithItsDumpOrAnEmptySocket) {
   EXPECT_EQ(line.contents->part, "PIC12F1822");
   EXPECT_EQ(line.contents->dumpPath, "");
 
+  // A classic part with its own factory calibration, before or after its dump file.
+  for (const char* text : {"pic12f675 c.hex calibration=3480,1000", "PIC12F675 calibration=3480,1000 c.hex"}) {
+    line = ParseSocketLine(text);
+    ASSERT_TRUE(line.contents) << line.error;
+    EXPECT_EQ(line.contents->part, "PIC12F675");
+    EXPECT_EQ(line.contents->dumpPath, "c.hex");
+    EXPECT_EQ(line.contents->calibration, (std::vector<std::uint16_t>{0x3480, 0x1000}));
+  }
+
   line = ParseSocketLine(" Empty \n");
   ASSERT_TRUE(line.contents) << line.error;
   EXPECT_TRUE(line.contents->empty);
@@ -45,7 +54,10 @@ TEST(SocketLine, NamesAPartWithItsDumpOrAnEmptySocket) {
       {"\n", "names nothing"},
       {"PIC99F1", "unknown part: PIC99F1"},
       {"PIC16F1827 a.hex b.hex", "more than a part name"},
-      {"empty a.hex", "dump file for an empty socket"},
+      {"empty a.hex", "dump file or calibration for an empty socket"},
+      {"empty calibration=3454", "dump file or calibration for an empty socket"},
+      {"PIC12F675 calibration=4000", "calibration that is not"},
+      {"PIC12F675 calibration=", "calibration that is not"},
   };
   for (const auto& c : refused) {
     line = ParseSocketLine(c.text);
@@ -178,6 +190,8 @@ TEST_F(SimSocket, ClassicPartsByNameWithTheirCalibrationAndNoAddressBelow2000h) 
 
   putInSocket("pic12f675 " + file("675.hex"));
   EXPECT_EQ(deviceId(), FindPart("PIC12F675")->deviceId);
+  putInSocket("PIC12F629 " + file("629.hex") + " calibration=34C8");  // its own OSCCAL
+  EXPECT_EQ(deviceId(), FindPart("PIC12F629")->deviceId);
   putInSocket("PIC16F84");
   EXPECT_EQ(deviceId(), 0x3FFF);
   putInSocket("empty");
@@ -190,6 +204,9 @@ TEST_F(SimSocket, ClassicPartsByNameWithTheirCalibrationAndNoAddressBelow2000h) 
   Chip chip675 = dumped(file("675.hex"), "PIC12F675");
   EXPECT_EQ(chip675.flashWord(0x3FF), 0x3480);
   EXPECT_EQ(chip675.configWord(7), 0x11FF);
+  Chip chip629 = dumped(file("629.hex"), "PIC12F629");
+  EXPECT_EQ(chip629.flashWord(0x3FF), 0x34C8);
+  EXPECT_EQ(chip629.configWord(7), 0x11FF);  // the bandgap bits still --calibration's
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ std::uint16_t Chip::classicConfig1(std::uint16_t stored) const {
   return static_cast<std::uint16_t>((stored | part_.config1Ones) & ~part_.config1Zeros & kErased);
 }
 
+// Partial protection (CP1:CP0 of the 16F627/628 and 16F87x, WRT) is not told apart:
+// any protection bit at 0 protects the whole program memory here, which is what a
+// programmer sees of the part it protects.
 bool Chip::classicCodeProtected() const {
   const std::uint16_t mask = part_.classic->codeProtectMask;
   return mask != 0 && (config_[kConfig1] & mask) != mask;
@@ -71,7 +74,8 @@ bool Chip::classicDataProtected() const {
 }
 
 int Chip::classicEepromIndex() const {
-  // The EEPROM byte is the address counter's low bits (PC<7:0> on the 256-byte parts).
+  // The EEPROM byte is the address counter's low bits (PC<7:0> on the 256-byte parts,
+  // DS39607B, DS39603C; taken for every family, the others' documents say nothing).
   if (!hasEeprom()) return -1;
   return pc_ & (part_.eepromBytes - 1);
 }
@@ -89,7 +93,9 @@ void Chip::classicCommand(int code, double now) {
     note("the previous command's data word never came; it had no effect");
     waiting_ = Waiting::None;
   }
-  // 01h then 07h turns the 01h/07h erase mode on, the next pair turns it off.
+  // 01h then 07h turns the 01h/07h erase mode on, the next pair turns it off (pickle
+  // calls them toggles). What a sequence without its closing pair does is not documented;
+  // here the mode stays on, so the next Begin erases again instead of writing.
   const bool secondHalf = setupHalf_ && code == kBulkEraseSetup2;
   setupHalf_ = false;
   const bool dataCommand = code == kLoadDataData || code == kReadDataData || code == kBulkEraseData;

@@ -48,7 +48,8 @@ const ClassicFamily kDs41196 = {"DS41196", Begin08::Program, Begin18::None, 0, B
 // DS39589B, PIC16F87XA: 08h erases and writes eight words (tprog2 8 ms max); 18h
 // writes, externally timed (tprog1 1 ms min), ended by 17h; 09h/0Bh are followed by a
 // self-timed 08h and never touch the configuration word; 1Fh erases the chip (8 ms).
-// The user IDs are written as one row of four. No time is given after 17h.
+// The user IDs are written as one row of four. No time is given after 17h. The
+// configuration word is documented with 08h; 18h there is taken to write it as well.
 const ClassicFamily kDs39589 = {"DS39589", Begin08::EraseProgram, Begin18::ProgramExternal, 0x17, BulkErase::ArmsBegin,
                                 false, true, false, false, 8, 0x2000, 0x0100, false, true, false, kIdsTo201F, kNoLimit,
                                 false, true, false, true, true,
@@ -140,7 +141,10 @@ const ClassicFamily kDs41572 = {"DS41572", Begin08::Program, Begin18::ProgramExt
                                 Times(0.0025, 0, 0.005, 0, 0.005, 0, 0, 0.0025, 0.001, 0, 0.0001)};
 // DS40245B, PIC16F716: no 08h; 18h writes four words (TPROG 2 ms, the time that
 // guarantees programming) until 0Eh (TDIS 100 us), the four user IDs in one go; 09h
-// erases program memory and the configuration word, the IDs too from 2000h-2007h.
+// erases program memory and the configuration word, the IDs too from 2000h-2007h. The
+// PICkit 2's extra write after the configuration word (without which, by its comment,
+// the part cannot be read before a power-on reset) is not in the document and not
+// required here.
 const ClassicFamily kDs40245 = {"DS40245", Begin08::None, Begin18::ProgramExternal, 0x0E, BulkErase::SelfTimed, false,
                                 false, false, false, 4, 0x2000, 0x0000, true, false, false, kIdsTo2007, kNoLimit, false,
                                 true, false, true, true,

@@ -30,8 +30,9 @@ bool ReadMilliseconds(const std::string& text, double maximum, double& value) {
   return true;
 }
 
-// Hexadecimal 14-bit words separated by commas ("3454,2000").
-bool ReadWords(const std::string& text, std::vector<std::uint16_t>& words) {
+}  // namespace
+
+bool ParseCalibrationWords(const std::string& text, std::vector<std::uint16_t>& words) {
   words.clear();
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -48,8 +49,6 @@ bool ReadWords(const std::string& text, std::vector<std::uint16_t>& words) {
   return !words.empty();
 }
 
-}  // namespace
-
 std::string SimUsage() {
   return "Usage: halvren-sim [options]\n"
          "Stands in for the Tarvane Halvren serial programmer with one chip: a PIC12F1xxx/PIC16F1xxx\n"
@@ -62,8 +61,9 @@ std::string SimUsage() {
          "                          read is 0000h (with --dump, the part's dump stays as loaded)\n"
          "  --socket FILE           a socket whose chip can be changed while running: FILE is read\n"
          "                          before each power-on, and a new text in it changes the chip:\n"
-         "                          \"PART [OUT.hex]\" puts a new blank chip of PART in (its contents go\n"
-         "                          to OUT.hex when it is taken out or at exit), \"empty\" takes it out.\n"
+         "                          \"PART [OUT.hex] [calibration=W,W]\" puts a new blank chip of PART in\n"
+         "                          (its contents go to OUT.hex when it is taken out or at exit; its\n"
+         "                          factory calibration as --calibration gives it), \"empty\" takes it out.\n"
          "                          Until FILE first names one, the chip is that of --part or --no-chip\n"
          "  --calibration W[,W]     the factory calibration of every chip, in hexadecimal: the\n"
          "                          calibration words in address order (2008h/2009h on classic\n"
@@ -121,7 +121,7 @@ ParsedOptions ParseSimOptions(int argc, const char* const* argv) {
       o.part = FindPart(text)->name;
     } else if (name == "--socket" && value(text)) {
       o.socketPath = text;
-    } else if (name == "--calibration" && value(text) && ReadWords(text, o.calibration)) {
+    } else if (name == "--calibration" && value(text) && ParseCalibrationWords(text, o.calibration)) {
     } else if (name == "--preload" && value(text)) {
       o.preloadPath = text;
     } else if (name == "--dump" && value(text)) {

@@ -36,6 +36,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseSimOptions(int argc, const char* const* argv);
+// Hexadecimal 14-bit words separated by commas ("3454,2000"), as --calibration takes them.
+bool ParseCalibrationWords(const std::string& text, std::vector<std::uint16_t>& words);
 std::string SimUsage();
 
 }  // namespace halvren::sim

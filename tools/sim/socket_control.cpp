@@ -8,22 +8,34 @@
 #include "chip_hex.h"
 #include "part_table.h"
 #include "platform/ascii_case.h"
+#include "sim_options.h"
 
 namespace halvren::sim {
 
 SocketLine ParseSocketLine(const std::string& text) {
+  static const std::string kCalibration = "calibration=";
   std::istringstream words(text);
   std::string first, dump, extra;
-  words >> first >> dump >> extra;
+  std::vector<std::uint16_t> calibration;
+  words >> first;
   if (first.empty()) return {std::nullopt, "names nothing (a part name or \"empty\")"};
-  if (!extra.empty()) return {std::nullopt, "has more than a part name and a dump file: " + extra};
+  for (std::string word; words >> word;) {
+    if (word.rfind(kCalibration, 0) == 0 && calibration.empty()) {
+      if (!ParseCalibrationWords(word.substr(kCalibration.size()), calibration))
+        return {std::nullopt, "has a calibration that is not hexadecimal words up to 3FFF: " + word};
+    } else if (dump.empty()) {
+      dump = word;
+    } else {
+      return {std::nullopt, "has more than a part name, a dump file and a calibration: " + word};
+    }
+  }
   if (AsciiLower(first) == "empty") {
-    if (!dump.empty()) return {std::nullopt, "has a dump file for an empty socket"};
+    if (!dump.empty() || !calibration.empty()) return {std::nullopt, "has a dump file or calibration for an empty socket"};
     return {SocketContents{}, {}};
   }
   const PartInfo* part = FindPart(first);
   if (part == nullptr) return {std::nullopt, "names an unknown part: " + first};
-  return {SocketContents{false, part->name, dump}, {}};
+  return {SocketContents{false, part->name, dump, calibration}, {}};
 }
 
 SocketControl::SocketControl(std::string controlPath, Chip& chip, bool startsEmpty, std::function<void(Chip&)> prepare)
@@ -47,6 +59,7 @@ void SocketControl::beforePowerOn(double now) {
   if (empty_) return;
   chip_ = Chip(*FindPart(line.contents->part));
   if (prepare_) prepare_(chip_);
+  if (!line.contents->calibration.empty()) chip_.setCalibration(line.contents->calibration);
   dumpPath_ = line.contents->dumpPath;
 }
 

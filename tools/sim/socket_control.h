@@ -7,14 +7,18 @@
 //   PIC16F1827 chip1.hex    a new, blank chip of that part; when it is taken out (and at
 //                           exit, if it is still in), its contents go to chip1.hex
 //   PIC16F1827              the same without a dump
+//   PIC12F675 c.hex calibration=3480,1000
+//                           with its own factory calibration (as --calibration)
 //   empty                   no chip: nothing answers on the data line
 //
 // A text that differs from the last one read is a change; the same text again is the
 // same chip. Write the file whole (a new file renamed over it), so that no half-written
 // text is read.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chip.h"
 
@@ -24,6 +28,7 @@ struct SocketContents {
   bool empty = true;
   std::string part;      // the part's name when not empty
   std::string dumpPath;  // where the chip goes when taken out; empty for nowhere
+  std::vector<std::uint16_t> calibration;  // its factory calibration; empty for the simulator's
 };
 
 struct SocketLine {
@@ -31,7 +36,8 @@ struct SocketLine {
   std::string error;  // why the text names no socket contents
 };
 
-// Reads the control file's text: "empty", or a part name and an optional dump path.
+// Reads the control file's text: "empty", or a part name, an optional dump path and an
+// optional "calibration=W,W".
 SocketLine ParseSocketLine(const std::string& text);
 
 class SocketControl {
