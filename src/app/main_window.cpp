@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
+#include <QStatusBar>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,8 +15,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "app/file_drop.h"
 #include "app/file_filter.h"
+#include "app/go_to_address.h"
+#include "app/run_progress_display.h"
+#include "app/window_layout.h"
+#include "app/window_placement.h"
 #include "app/port_settings.h"
 #include "buffer/hex_commands.h"
 #include "platform/app_identity.h"
@@ -30,58 +39,11 @@
 #include "ui/dialog_fonts.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
-#include "ui/twips.h"
 #include "ui/theme_state.h"
 #include "ui/window_themes.h"
 
 namespace halvren {
 namespace {
-
-constexpr int kClientWidth = 6330, kClientHeight = 6900;
-
-// Where each control stands, in twips of the client area.
-struct Placement {
-  const char* name;
-  int index;  // item of a control array; 0 otherwise
-  int left, top, width, height;
-};
-
-constexpr Placement kPlacements[] = {
-    {"Label7", 0, 120, 120, 1575, 255},
-    {"label_hex", 0, 1755, 120, 4455, 255},
-    {"Command1", 0, 120, 495, 1170, 375},
-    {"Command2", 0, 1350, 495, 1170, 375},
-    {"Command3", 0, 2580, 495, 1170, 375},
-    {"Command4", 0, 3810, 495, 1170, 375},
-    {"Command5", 0, 5040, 495, 1170, 375},
-    {"Label1", 0, 120, 990, 1935, 255},
-    {"label_ime", 0, 2115, 990, 4095, 255},
-    {"label_info", 0, 120, 1305, 6090, 255},
-    {"Label3", 0, 120, 1665, 6090, 255},
-    {"tabla_flash", 0, 120, 1920, 5835, 1755},
-    {"scrl1", 0, 5955, 1920, 255, 1755},
-    {"Label4", 0, 120, 3795, 3870, 255},
-    {"tabla_eeprom", 0, 120, 4050, 3675, 1755},  // 30 characters and the margins
-    {"scrl2", 0, 3795, 4050, 255, 1755},
-    {"lfix", 0, 4110, 4050, 2100, 255},
-    {"label_conf", 0, 4110, 4305, 2100, 300},
-    {"lfix", 1, 4110, 4725, 2100, 255},
-    {"label_conf", 1, 4110, 4980, 2100, 300},
-    // The third configuration word takes the Test Vpp switch's place on the models that
-    // have one; the switch then moves to the user ID row (kVppBesideUserIds).
-    {"lfix", 2, 4110, 5430, 2100, 255},
-    {"label_conf", 2, 4110, 5685, 2100, 300},
-    {"label_vpp", 0, 4110, 5430, 2100, 375},
-    {"lids", 0, 120, 6105, 960, 255},
-    {"label_id", 0, 1140, 6083, 660, 300},
-    {"label_id", 1, 1845, 6083, 660, 300},
-    {"label_id", 2, 2550, 6083, 660, 300},
-    {"label_id", 3, 3255, 6083, 660, 300},
-    {"Label5", 0, 120, 6525, 960, 255},
-    {"label_status", 0, 1140, 6525, 5070, 255},
-};
-constexpr Placement kVppBesideUserIds{"label_vpp", 0, 4110, 6045, 2100, 375};
-constexpr Placement kVppInColumn{"label_vpp", 0, 4110, 5430, 2100, 375};
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
@@ -134,7 +96,8 @@ void showFitted(QLabel* field, const QString& text, bool isPath, const QString& 
 
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
+MainWindow::MainWindow(AppState& state, QWidget* parent)
+    : QMainWindow(parent), state_(state), recent_(state.settings) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setFont(windowFont());
@@ -143,7 +106,13 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
   setCentralWidget(client);
   createControls(client);
   createMenus();
+  progress_ = new RunProgressDisplay(this);
   placeControls(client);
+  placement_ = new WindowPlacement(this, state_.settings);
+  new FileDrop(
+      this, [this] { return !locked() && QApplication::activeModalWidget() == nullptr; },
+      [this](const QString& path) { openPath(path.toStdString()); });
+  connect(this, &MainWindow::loadedFileChanged, this, &MainWindow::fileNamed);
   statusTimer_.setSingleShot(true);
   statusTimer_.setTimerType(Qt::PreciseTimer);
   connect(&statusTimer_, &QTimer::timeout, this, &MainWindow::showStatus);
@@ -211,15 +180,31 @@ void MainWindow::createMenus() {
     menus_[i]->setObjectName(QString::fromLatin1(names[i]));
     menus_[i]->menuAction()->setObjectName(QString::fromLatin1(names[i]));
   }
+  const auto keyed = [this](QAction* item, const QKeySequence& key) {
+    item->setShortcut(key);
+    keyedItems_.push_back(item);
+  };
   addItem(menus_[0], "menuclear", QStringLiteral("&Clear Buffer"), &MainWindow::ClearBuffer);
-  addItem(menus_[0], "menuopen", QStringLiteral("&Open HEX File"), &MainWindow::openHexFileCommand);
-  addItem(menus_[0], "menusave", QStringLiteral("&Save Buffer As"), &MainWindow::saveBufferAsCommand);
+  keyed(addItem(menus_[0], "menuopen", QStringLiteral("&Open HEX File"), &MainWindow::openHexFileCommand),
+        QKeySequence::Open);
+  keyed(addItem(menus_[0], "menusave", QStringLiteral("&Save Buffer As"), &MainWindow::saveBufferAsCommand),
+        QKeySequence::Save);
+  recentMenu_ = menus_[0]->addMenu(QStringLiteral("Recent &Files"));
+  recentMenu_->setObjectName(QStringLiteral("menurecent"));
+  recentMenu_->menuAction()->setObjectName(QStringLiteral("menurecent"));
+  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::dropMissingRecent);
+  fillRecentMenu();
 
-  addItem(menus_[1], "menuprogram", QStringLiteral("&Program All"), &MainWindow::programAllCommand);
-  addItem(menus_[1], "menuread", QStringLiteral("&Read All"), &MainWindow::readAllRequested);
-  addItem(menus_[1], "menuerase", QStringLiteral("&Erase All"), &MainWindow::eraseAllRequested);
-  addItem(menus_[1], "menublank", QStringLiteral("&Blank Check"), &MainWindow::blankCheckRequested);
-  addItem(menus_[1], "menuverify", QStringLiteral("&Verify"), &MainWindow::verifyRequested);
+  keyed(addItem(menus_[1], "menuprogram", QStringLiteral("&Program All"), &MainWindow::programAllCommand),
+        QKeySequence(Qt::CTRL | Qt::Key_P));
+  keyed(addItem(menus_[1], "menuread", QStringLiteral("&Read All"), &MainWindow::readAllRequested),
+        QKeySequence(Qt::CTRL | Qt::Key_R));
+  keyed(addItem(menus_[1], "menuerase", QStringLiteral("&Erase All"), &MainWindow::eraseAllRequested),
+        QKeySequence(Qt::CTRL | Qt::Key_E));
+  keyed(addItem(menus_[1], "menublank", QStringLiteral("&Blank Check"), &MainWindow::blankCheckRequested),
+        QKeySequence(Qt::CTRL | Qt::Key_B));
+  keyed(addItem(menus_[1], "menuverify", QStringLiteral("&Verify"), &MainWindow::verifyRequested),
+        QKeySequence(Qt::CTRL | Qt::Key_V));
   addItem(menus_[1], "menuconfigbits", QStringLiteral("&Configuration Bits..."), &MainWindow::showConfigBits);
   menus_[1]->addSeparator();
   verifyAfterProgrammingItem_ = menus_[1]->addAction(QStringLiteral("Verify after Programming"));
@@ -231,6 +216,9 @@ void MainWindow::createMenus() {
   programOnFileChangeItem_->setObjectName(QStringLiteral("menuprogramonchange"));
   programOnFileChangeItem_->setCheckable(true);
   connect(programOnFileChangeItem_, &QAction::triggered, this, &MainWindow::programOnFileChangeToggled);
+  menus_[1]->addSeparator();
+  keyed(addItem(menus_[1], "menugoto", QStringLiteral("&Go to Address..."), &MainWindow::goToAddress),
+        QKeySequence(Qt::CTRL | Qt::Key_G));
 
   addItem(menus_[2], "menumodel", QStringLiteral("Change Microcontroller Model"), &MainWindow::changeModel);
   addItem(menus_[2], "menudetect", QStringLiteral("Detect Microcontroller Model"), &MainWindow::detectModelRequested);
@@ -249,13 +237,15 @@ void MainWindow::setVerifyAfterProgrammingChecked(bool on) { verifyAfterProgramm
 void MainWindow::setProgramOnFileChangeChecked(bool on) { programOnFileChangeItem_->setChecked(on); }
 
 void MainWindow::placeControls(QWidget* client) {
-  const auto px = [this](int twips) { return twipsToPixels(twips, this); };
-  for (const Placement& p : kPlacements) {
-    const QList<QWidget*> named = client->findChildren<QWidget*>(QString::fromLatin1(p.name));
-    if (p.index < named.size()) named[p.index]->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
-  }
-  client->setFixedSize(px(kClientWidth), px(kClientHeight));
-  setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+  layout_ = new WindowLayout(client, *view_);
+  const QSize base = layout_->baseSize();
+  client->setMinimumSize(base);
+  client->resize(base);
+  layout_->apply();
+  // The window opens at the least size its controls need, and may grow from there.
+  const QSize least(base.width(), base.height() + menuBar()->sizeHint().height() + statusBar()->minimumHeight());
+  setMinimumSize(least);
+  resize(least);
 }
 
 bool MainWindow::locked() const { return !operationButtons[0]->isEnabled(); }
@@ -304,12 +294,14 @@ std::string MainWindow::AskText(const std::string& prompt, const std::string& de
 
 void MainWindow::disable() {
   for (QMenu* menu : menus_) menu->menuAction()->setEnabled(false);
+  for (QAction* item : keyedItems_) item->setEnabled(false);
   for (QPushButton* button : operationButtons) button->setEnabled(false);
   serviceEvents();
 }
 
 void MainWindow::enable() {
   for (QMenu* menu : menus_) menu->menuAction()->setEnabled(true);
+  for (QAction* item : keyedItems_) item->setEnabled(true);
   for (QPushButton* button : operationButtons) button->setEnabled(true);
   // The run's last text is on the line before its result replaces it.
   if (statusTimer_.isActive()) showStatus();
@@ -323,9 +315,7 @@ void MainWindow::updatedisplay() {
                          ",  EEPROM: " + std::to_string(state_.buffer.eepromSize) + ",  Checksum: " +
                          checksumText(imageChecksum(state_.buffer, state_.model.checksumMasks.forPart(part)))));
   view_->redraw();
-  const Placement& vpp = configWordsInUse(state_.buffer) == 3 ? kVppBesideUserIds : kVppInColumn;
-  const auto px = [this](int twips) { return twipsToPixels(twips, this); };
-  vppSwitch->setGeometry(px(vpp.left), px(vpp.top), px(vpp.width), px(vpp.height));
+  layout_->setVppBesideUserIds(configWordsInUse(state_.buffer) == 3);
   const ConfigWordFields* fields = configFields();
   for (std::size_t k = 0; k < 3; ++k) {
     QString tip = QStringLiteral("Click to edit!");
@@ -368,6 +358,8 @@ void MainWindow::endApplication() {
   QCoreApplication::exit(1);
 }
 
+void MainWindow::showRunProgress(const RunProgressReport& report) { progress_->show(report); }
+
 void MainWindow::settheme() { PaintMainWindow(this, state_.ui.theme.palette); }
 
 void MainWindow::ClearBuffer() { view_->ClearBuffer(); }
@@ -377,6 +369,65 @@ void MainWindow::MouseWheel(int rotation) { view_->MouseWheel(rotation); }
 void MainWindow::openHexFileCommand() {
   const std::string loaded = OpenHexFileCommand(*this, state_.settings, state_.buffer, state_.lastPath);
   if (!loaded.empty()) emit loadedFileChanged(qs(loaded));
+}
+
+void MainWindow::openPath(const std::string& path) {
+  const std::string loaded = OpenHexFilePath(*this, state_.settings, state_.buffer, state_.lastPath, path);
+  if (!loaded.empty()) emit loadedFileChanged(qs(loaded));
+}
+
+void MainWindow::openRecent(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return dropMissingRecent();
+  openPath(path);
+}
+
+void MainWindow::fileNamed(const QString& path) {
+  progress_->setFileName(QFileInfo(path).fileName());
+  if (path.isEmpty()) return;
+  recent_.add(path.toStdString());
+  fillRecentMenu();
+}
+
+void MainWindow::fillRecentMenu() {
+  // Later, not now: the item chosen may be the one whose signal is being handled.
+  for (QAction* item : recentMenu_->actions()) {
+    std::erase(keyedItems_, item);
+    recentMenu_->removeAction(item);
+    item->deleteLater();
+  }
+  const std::vector<std::string>& files = recent_.files();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = files[i];
+    QAction* item = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(qs(shortPath(path))));
+    item->setObjectName(QStringLiteral("menurecent%1").arg(i + 1));
+    item->setToolTip(qs(path));
+    item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
+    item->setEnabled(!locked());
+    keyedItems_.push_back(item);
+    connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
+  }
+  recentMenu_->setEnabled(!files.empty());
+}
+
+void MainWindow::dropMissingRecent() {
+  const std::vector<std::string> missing = recent_.dropMissing();
+  if (missing.empty()) return;
+  fillRecentMenu();
+  const std::string& first = missing.front();
+  setStatus(missing.size() == 1 ? "Recent file no longer there: " + first.substr(first.rfind('/') + 1)
+                                : std::to_string(missing.size()) + " recent files no longer there.");
+}
+
+void MainWindow::goToAddress() {
+  const std::string text = AskText("FLASH word address (hexadecimal):", "");
+  if (text.empty()) return;
+  const WordAddress word = ParseWordAddress(text, state_.buffer.flashSize);
+  if (!word.ok) {
+    ShowMessage(word.problem, kMessageError);
+    return;
+  }
+  view_->showFlashWord(word.address);
 }
 
 void MainWindow::saveBufferAsCommand() {

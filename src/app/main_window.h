@@ -7,8 +7,10 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
+#include "app/recent_files.h"
 #include "engine/event_pacer.h"
 #include "engine/qt/qt_clock.h"
 #include "platform/ui_host.h"
@@ -22,6 +24,9 @@ class QPushButton;
 namespace halvren {
 
 class BufferView;
+class RunProgressDisplay;
+class WindowLayout;
+class WindowPlacement;
 
 class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   Q_OBJECT
@@ -53,6 +58,7 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   std::string chooseFileToSave(const std::string& title, const std::string& filter,
                                const std::string& initialFolder) override;
   void endApplication() override;
+  void showRunProgress(const RunProgressReport& report) override;
 
   // Paints the window from the current colour theme.
   void settheme();
@@ -67,6 +73,9 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   bool locked() const;
 
   BufferView& view() { return *view_; }
+  RunProgressDisplay& progressDisplay() { return *progress_; }
+  WindowPlacement& placement() { return *placement_; }
+  const RecentFiles& recentFiles() const { return recent_; }
 
   // Ticks or clears Tools > "Verify after Programming" without announcing it.
   void setVerifyAfterProgrammingChecked(bool on);
@@ -105,6 +114,15 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   void placeControls(QWidget* client);
   QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)());
   void openHexFileCommand();
+  // Opens a file already chosen (dropped, or picked from the recent files).
+  void openPath(const std::string& path);
+  void openRecent(const std::string& path);
+  // The loaded-file line names `path` now (empty: none): the title and the recent files follow.
+  void fileNamed(const QString& path);
+  void fillRecentMenu();
+  // Drops the recent files that are gone, with a word on the status line.
+  void dropMissingRecent();
+  void goToAddress();
   void saveBufferAsCommand();
   void changeModel();
   void changeProgrammingTime();
@@ -135,6 +153,14 @@ class MainWindow : public QMainWindow, public UiHost, public WheelTarget {
   QMenu* menus_[4];  // "&File", "&Tools", "&Options", "Help"
   QAction* verifyAfterProgrammingItem_ = nullptr;
   QAction* programOnFileChangeItem_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  // Menu items with a key of their own: locked with the menus, since a key reaches an
+  // item whatever its menu's state.
+  std::vector<QAction*> keyedItems_;
+  WindowLayout* layout_ = nullptr;
+  RunProgressDisplay* progress_ = nullptr;
+  WindowPlacement* placement_ = nullptr;
+  RecentFiles recent_;
   // The latest text for the status line; during a run it reaches the line once a frame.
   std::string statusText_;
   QTimer statusTimer_;

@@ -100,6 +100,11 @@ bool openHexFile(const std::string& fileName, const std::string& lastPath, Memor
 std::string OpenHexFileCommand(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath) {
   const std::string path = ui.chooseFileToOpen("Select HEX File To Open", kHexFileFilter, lastPath);
   if (path.empty()) return {};
+  return OpenHexFilePath(ui, settings, buffer, lastPath, path);
+}
+
+std::string OpenHexFilePath(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath,
+                            const std::string& path) {
   std::string folder, name;
   splitChosenPath(path, folder, name);
   rememberFolder(folder, settings, lastPath);

@@ -22,6 +22,12 @@ inline constexpr char kHexFileFilter[] = "Intel HEX files (*.hex)|*.hex|All file
 // now loaded; empty when cancelled or when the file could not be loaded.
 std::string OpenHexFileCommand(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath);
 
+// Open HEX File for a file already chosen (dropped on the window, picked from the recent
+// files): remembers its folder as a choice in the dialog does, then openHexFile. Returns
+// the path of the file now loaded; empty when it could not be loaded.
+std::string OpenHexFilePath(UiHost& ui, SettingsStore& settings, MemoryBuffer& buffer, std::string& lastPath,
+                            const std::string& path);
+
 // Save Buffer As: asks for a file, remembers its folder, asks before replacing an existing
 // file, writes the buffer. A failed write leaves any existing file as it was. Returns the
 // path of the file written; empty when nothing was.

@@ -2,10 +2,10 @@
 #include "cli/console_host.h"
 
 #include <QCoreApplication>
-#include <cmath>
 #include <cstdio>
 
 #include "cli/cli_wording.h"
+#include "engine/run_progress.h"
 
 namespace halvren::cli {
 namespace {
@@ -83,7 +83,6 @@ void ConsoleHost::showProgress(const std::string& area, long done, long total) {
   if (area != area_ || done <= 1) {
     endProgressLine();
     area_ = area;
-    areaStart_ = now;
     lastTenth_ = -1;
     lastDrawn_ = Moment{};
   }
@@ -98,14 +97,16 @@ void ConsoleHost::showProgress(const std::string& area, long done, long total) {
   }
   if (done < total && now - lastDrawn_ < kRedrawInterval) return;
   lastDrawn_ = now;
-  const double elapsed = std::chrono::duration<double>(now - areaStart_).count();
-  const long secondsLeft = done > 0 ? std::lround(elapsed * static_cast<double>(total - done) / static_cast<double>(done)) : 0;
-  const int filled = static_cast<int>(fraction * kBarWidth);
-  char line[160];
-  std::snprintf(line, sizeof line, "\r%-6s [%s%s] %3d%%  %ld/%ld  %ld s left ", areaName(area).c_str(),
+  // The bar and the time left are the whole run's (Program All's verify included); the
+  // counts are the area's.
+  const double whole = run_.running ? run_.fraction : fraction;
+  const int filled = static_cast<int>(whole * kBarWidth);
+  const std::string left = TimeLeftText(run_.running ? run_.secondsLeft : -1.0);
+  char line[200];
+  std::snprintf(line, sizeof line, "\r%-6s [%s%s] %3d%%  %ld/%ld  %s%s ", areaName(area).c_str(),
                 std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                std::string(static_cast<std::size_t>(kBarWidth - filled), '-').c_str(), percent, done, total,
-                secondsLeft);
+                std::string(static_cast<std::size_t>(kBarWidth - filled), '-').c_str(),
+                static_cast<int>(whole * 100.0), done, total, left.c_str(), left.empty() ? "" : " left");
   errors_ << line << std::flush;
   barOpen_ = true;
 }

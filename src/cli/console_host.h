@@ -46,6 +46,8 @@ class ConsoleHost : public UiHost {
   // The engine asks this after a script it cannot carry out; that run's outcome, a
   // script error, already ends the command.
   void endApplication() override {}
+  // The bar shows the whole run's figure and time left, whatever area is being moved.
+  void showRunProgress(const RunProgressReport& report) override { run_ = report; }
   // What to type instead of the window's controls.
   std::string selectModelAdvice(const std::string& model, const std::string& part) const override;
   std::string vppCheckHint() const override { return {}; }
@@ -63,12 +65,12 @@ class ConsoleHost : public UiHost {
   bool holding_ = false;
   std::vector<std::string> held_;
   std::string lastStatus_;
-  // The area whose progress is shown, when it started and what was last shown of it.
+  // The area whose progress is shown and what was last shown of it.
   std::string area_;
-  Moment areaStart_{};
   Moment lastDrawn_{};
   int lastTenth_ = -1;
   bool barOpen_ = false;
+  RunProgressReport run_;
   QtClock clock_;
   EventPacer pacer_{clock_};
 };

@@ -24,6 +24,7 @@
 #include "engine/instruction.h"
 #include "engine/interpreter_state.h"
 #include "engine/program_plan.h"
+#include "engine/run_progress.h"
 #include "engine/run_result.h"
 #include "platform/byte_link.h"
 #include "platform/clock.h"
@@ -143,6 +144,8 @@ class Engine {
   // status text and the message it ended with. Set before the controls are unlocked.
   const RunResult& result() const { return result_; }
   RunOutcome outcome() const { return result_.outcome; }
+  // The run's progress: its exchanges counted ahead and made so far.
+  const RunProgress& progress() const { return runProgress_; }
   const InterpreterState& state() const { return state_; }
   InterpreterState& state() { return state_; }
 
@@ -163,6 +166,9 @@ class Engine {
     bool redraw;     // the grids show the buffer again (it may hold a partial read)
     bool switchOff;  // the power-off request goes out once the run is left
   };
+
+  // programmer_link.cpp
+  void countExchange();
 
   // run_ending.cpp
   // The one way a run, or a refused start, ends: outcome, running state, unlock, status, message.
@@ -197,6 +203,10 @@ class Engine {
   // The verify half's FLASH and EEPROM loops end where the program half's data ends,
   // each only where the program algorithm bulk-erased that memory.
   void boundToWrittenExtent();
+  // The whole run's work, every part Program All will go on with included.
+  RunWork estimateRun(const InstructionList& first, Operation op) const;
+  // Tells the host how far the run has come; `completed` once its scripts ran to their end.
+  void reportProgress(bool completed = false);
   bool refuseLongWaits(const InstructionList& list, Operation script);
   void prepareRun(const InstructionList& list, Operation script);
   void LoadScript(const InstructionList& list);
@@ -301,6 +311,7 @@ class Engine {
   std::int32_t heldBandgap_ = -1;
   std::int32_t walked_ = 0;   // Increment Address requests "walkosccal" has sent
   bool erased_ = false;       // a bulk or chip erase went out in this operation
+  RunProgress runProgress_;
 };
 
 // Seconds as "whole.hundredths", the hundredths cut, not rounded: 3.05 -> "3.05",

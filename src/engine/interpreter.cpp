@@ -205,6 +205,7 @@ void Engine::continueSilently() {
 void Engine::wait(std::int32_t milliseconds) {
   if (milliseconds < 0) return abandonScript("asks for a negative wait of " + std::to_string(milliseconds) + " ms");
   clock_.sleepMs(milliseconds);
+  runProgress_.waited(milliseconds);
   advanceThenNext();
 }
 

@@ -135,8 +135,10 @@ void Engine::startOperation(Operation op) {
   link_.discardPending();
   pending_ = Pending::None;
   stop_ = Stop::None;
+  runProgress_.start(estimateRun(*list, op), clock_.nowSeconds());
   stage_ = RunStage::ProgramHalf;
   s.operation = op;
+  reportProgress();
   s.programCounter = 1;
   Step();
 }
@@ -202,10 +204,32 @@ void Engine::boundToWrittenExtent() {
   // and the last EEPROM byte that was not FFh the chip is as erased as the buffer says:
   // reading it back would only cost exchanges. Without that erase, whatever an earlier
   // program left there is read and compared.
-  InterpreterState& s = state_;
-  if (plan_.erasesFlash)
-    s.flashLast = std::min(FlashPageEnd(lastProgrammedFlashWord(buffer_), model_.pageSize), s.flashLast);
-  if (plan_.erasesEeprom) s.eepromLast = lastProgrammedEepromByte(buffer_);
+  const ScriptExtent extent = WrittenExtent(plan_, buffer_, model_.pageSize);
+  state_.flashLast = extent.flashLast;
+  state_.eepromLast = extent.eepromLast;
+}
+
+RunWork Engine::estimateRun(const InstructionList& first, Operation op) const {
+  const ScriptExtent whole{buffer_.flashSize - 1, buffer_.eepromSize - 1};
+  RunWork work = CountScriptWork(first, whole, buffer_, model_);
+  if (op != Operation::Program || !verifyAfterProgramming_) return work;
+  work += CountScriptWork(model_.verifyInstructions, WrittenExtent(plan_, buffer_, model_.pageSize), buffer_, model_);
+  if (!plan_.split) return work;
+  work += CountScriptWork(plan_.config, whole, buffer_, model_);
+  work += CountScriptWork(model_.verifyInstructions, ScriptExtent{}, buffer_, model_);
+  return work;
+}
+
+void Engine::reportProgress(bool completed) {
+  const double now = clock_.nowSeconds();
+  RunProgressReport report;
+  report.operation = operationTitle();
+  report.running = runProgress_.active();
+  report.completed = completed;
+  report.fraction = completed ? 1.0 : runProgress_.fraction();
+  report.secondsLeft = runProgress_.secondsLeft(now);
+  report.elapsedSeconds = runProgress_.elapsed(now);
+  host_.showRunProgress(report);
 }
 
 void Engine::Complete() {

@@ -5,7 +5,15 @@
 
 namespace halvren {
 
+void Engine::countExchange() {
+  // The Test Vpp switch and a run's closing power-off are no part of a run's progress.
+  if (!running()) return;
+  runProgress_.exchanged();
+  reportProgress();
+}
+
 void Engine::SendNext() {
+  countExchange();
   link_.writeByte(kRequestNext);
   host_.yieldToEventLoop();
 }
@@ -15,11 +23,13 @@ void Engine::SendPowerOn() {
   if (model_.voltageSequence == kVddBeforeVpp) request = kRequestPowerOnVddFirst;
   else if (model_.voltageSequence == kVppBeforeVdd) request = kRequestPowerOnVppFirst;
   else return;
+  countExchange();
   link_.writeByte(request);
   host_.yieldToEventLoop();
 }
 
 void Engine::SendPowerOff() {
+  countExchange();
   link_.writeByte(kRequestPowerOff);
   host_.yieldToEventLoop();
 }
@@ -28,12 +38,14 @@ void Engine::SendPowerOff() {
 // serviced between them would hold the request half sent while the line stands idle,
 // where after the last byte it has the whole answer's time on the wire.
 void Engine::SendCommand(std::uint8_t code) {
+  countExchange();
   link_.writeByte(kRequestCommand);
   link_.writeByte(code);
   host_.yieldToEventLoop();
 }
 
 void Engine::SendWord(std::uint16_t word) {
+  countExchange();
   link_.writeByte(kRequestWord);
   link_.writeByte(static_cast<std::uint8_t>(word % 256));
   link_.writeByte(static_cast<std::uint8_t>(word / 256));
@@ -41,6 +53,7 @@ void Engine::SendWord(std::uint16_t word) {
 }
 
 void Engine::RequestWord() {
+  countExchange();
   link_.writeByte(kRequestReadWord);
   host_.yieldToEventLoop();
 }

@@ -45,6 +45,10 @@ void Engine::endRun(const Ending& given) {
   result_ = RunResult{operation_, ending.outcome, ending.status, ending.message, stage_, port_.PortNumber};
   leaveRunningState();
   if (ending.switchOff) SendPowerOff();
+  if (runProgress_.active()) {
+    runProgress_.stop();
+    reportProgress(ending.outcome == RunOutcome::Completed || ending.outcome == RunOutcome::Mismatches);
+  }
   // Test Vpp switched on while a start serviced the window holds the lock until it is
   // switched off again.
   if (locked_ && !state_.vppTestOn) host_.enable();

@@ -11,6 +11,16 @@ namespace halvren {
 enum MessageKind : int { kMessagePlain = 0, kMessageQuestion = 4, kMessageError = 16, kMessageInformation = 64 };
 enum MessageAnswer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
 
+// How far the run under way has come, for a progress bar.
+struct RunProgressReport {
+  std::string operation;     // the button's words: "Program All", "Read All", ...
+  bool running = false;      // false once: the run has ended (complete or not)
+  bool completed = false;    // with !running: the scripts ran to their end
+  double fraction = 0.0;     // 0 to 1 of the whole run's exchanges
+  double secondsLeft = -1.0; // negative while not yet known
+  double elapsedSeconds = 0.0;
+};
+
 class UiHost {
  public:
   virtual ~UiHost() = default;
@@ -36,6 +46,9 @@ class UiHost {
                                        const std::string& initialFolder) = 0;
   virtual std::string chooseFileToSave(const std::string& title, const std::string& filter,
                                        const std::string& initialFolder) = 0;
+  // The progress of the whole run: at its start, with every word transferred, and once
+  // at its end. A host without a progress display ignores it.
+  virtual void showRunProgress(const RunProgressReport&) {}
   // Ends the application at once (after the fatal script message).
   virtual void endApplication() = 0;
 

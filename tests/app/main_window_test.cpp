@@ -73,10 +73,11 @@ TEST_F(MainWindowTest, MenusAndTheirItems) {
     for (QAction* action : form.findChild<QMenu*>(QString::fromLatin1(menu))->actions()) texts << action->text();
     return texts;
   };
-  EXPECT_EQ(items("menufile"), QStringList({"&Clear Buffer", "&Open HEX File", "&Save Buffer As"}));
+  EXPECT_EQ(items("menufile"), QStringList({"&Clear Buffer", "&Open HEX File", "&Save Buffer As", "Recent &Files"}));
   EXPECT_EQ(items("menutools"),
             QStringList({"&Program All", "&Read All", "&Erase All", "&Blank Check", "&Verify",
-                         "&Configuration Bits...", "", "Verify after Programming", "Program on File Change"}));
+                         "&Configuration Bits...", "", "Verify after Programming", "Program on File Change", "",
+                         "&Go to Address..."}));
   EXPECT_EQ(items("menuoptions"),
             QStringList({"Change Microcontroller Model", "Detect Microcontroller Model", "Change Serial Port Number",
                          "Change Baud Rate", "Change Default Programming Time", "Change Color Theme"}));

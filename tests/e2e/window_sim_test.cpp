@@ -320,7 +320,11 @@ TEST_F(WindowAgainstSimulator, AClickAsTheWindowUnlocksStartsItsOperationAfterTh
   ClickWhenUnlocked clicker(verify, blank);
 
   QTest::mouseClick(erase, Qt::LeftButton);
-  ASSERT_TRUE(WaitUntilUnlocked(app.form, 60000)) << status().toStdString();
+  // The window is serviced while it unlocks at Erase All's end, and a wait may see it
+  // unlocked there, just before the Blank Check the click asked for locks it again.
+  bool unlocked = WaitUntilUnlocked(app.form, 60000);
+  if (!unlocked) unlocked = WaitUntilUnlocked(app.form, 60000);
+  ASSERT_TRUE(unlocked) << status().toStdString();
   ASSERT_TRUE(clicker.clicked);
   // The click came before Erase All had put its result on the line; Blank Check ran after it.
   ASSERT_EQ(texts.size(), 1u);

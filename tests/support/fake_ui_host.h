@@ -55,6 +55,7 @@ class FakeUiHost : public UiHost {
     dialogs.push_back({title, filter, initialFolder});
     return nextSavePath;
   }
+  void showRunProgress(const RunProgressReport& report) override { progressReports.push_back(report); }
   void endApplication() override { ended = true; }
 
   struct Dialog {
@@ -73,6 +74,7 @@ class FakeUiHost : public UiHost {
   std::vector<Dialog> dialogs;
   std::string nextOpenPath, nextSavePath;  // what the file dialogs return; empty = Cancel
   std::string loadedFileLabel;
+  std::vector<RunProgressReport> progressReports;
   bool locked = false;
   int lockCount = 0, unlockCount = 0, redraws = 0, yields = 0;
   bool ended = false;

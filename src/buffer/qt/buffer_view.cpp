@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
 
@@ -17,8 +18,6 @@
 
 namespace halvren {
 namespace {
-
-constexpr int kCellsPerRow = 8;
 
 // "Config. Word (2007h)": the address of configuration word item (0 to 2) in the map.
 QString configCaption(const MemoryMap& map, int item) {
@@ -40,12 +39,12 @@ void setUpBar(QScrollBar* bar, const char* name) {
 }
 
 template <typename Cell>
-std::string rowText(const std::vector<std::int32_t>& cells, std::int32_t size, int row, std::string address,
-                    Cell cellText) {
-  const std::int64_t first = static_cast<std::int64_t>(row) * kCellsPerRow;
+std::string rowText(const std::vector<std::int32_t>& cells, std::int32_t size, int row, int columns,
+                    std::string address, Cell cellText) {
+  const std::int64_t first = static_cast<std::int64_t>(row) * columns;
   if (row < 0 || first >= size) return {};
   std::string text = address + ": ";
-  for (std::int64_t i = first; i < first + kCellsPerRow && i < size && i < static_cast<std::int64_t>(cells.size());
+  for (std::int64_t i = first; i < first + columns && i < size && i < static_cast<std::int64_t>(cells.size());
        ++i) {
     text += " " + cellText(cells[static_cast<std::size_t>(i)]);
   }
@@ -54,19 +53,19 @@ std::string rowText(const std::vector<std::int32_t>& cells, std::int32_t size, i
 
 }  // namespace
 
-int ScrollMaximum(std::int32_t size) {
-  if (size <= 0) return 0;
-  const std::int64_t rows = (static_cast<std::int64_t>(size) + kCellsPerRow - 1) / kCellsPerRow;
+int ScrollMaximum(std::int32_t size, int rows, int columns) {
+  if (size <= 0 || columns < 1) return 0;
+  const std::int64_t all = (static_cast<std::int64_t>(size) + columns - 1) / columns;
   // The bars hold 16-bit values.
-  return static_cast<int>(std::clamp<std::int64_t>(rows - MemoryGrid::kRows, 0, 32767));
+  return static_cast<int>(std::clamp<std::int64_t>(all - rows, 0, 32767));
 }
 
-std::string FlashRowText(const MemoryBuffer& buffer, int row) {
-  return rowText(buffer.flash, buffer.flashSize, row, hex6(row * kCellsPerRow), hex4);
+std::string FlashRowText(const MemoryBuffer& buffer, int row, int columns) {
+  return rowText(buffer.flash, buffer.flashSize, row, columns, hex6(row * columns), hex4);
 }
 
-std::string EepromRowText(const MemoryBuffer& buffer, int row) {
-  return rowText(buffer.eeprom, buffer.eepromSize, row, hex4(row * kCellsPerRow), hex2);
+std::string EepromRowText(const MemoryBuffer& buffer, int row, int columns) {
+  return rowText(buffer.eeprom, buffer.eepromSize, row, columns, hex4(row * columns), hex2);
 }
 
 BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
@@ -124,6 +123,14 @@ BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
 
   connect(flashScrollBar, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
   connect(eepromScrollBar, &QScrollBar::valueChanged, this, [this] { host_.updatedisplay(); });
+  connect(flashGrid, &MemoryGrid::resized, this, [this] {
+    fitBar(flashGrid, flashScrollBar, buffer_.flashSize, flashColumns_);
+    host_.updatedisplay();
+  });
+  connect(eepromGrid, &MemoryGrid::resized, this, [this] {
+    fitBar(eepromGrid, eepromScrollBar, buffer_.eepromSize, eepromColumns_);
+    host_.updatedisplay();
+  });
   connect(flashGrid, &MemoryGrid::rightReleased, this,
           [this](int x, int y) { gridRightReleased(kEditFlash, x, y); });
   connect(eepromGrid, &MemoryGrid::rightReleased, this,
@@ -142,15 +149,15 @@ BufferView::BufferView(QWidget* window, MemoryBuffer& buffer, UiHost& host)
 void BufferView::redraw() {
   QStringList flashRows;
   if (buffer_.flashSize > 0) {
-    for (int r = 0; r < MemoryGrid::kRows; ++r) {
-      flashRows << QString::fromStdString(FlashRowText(buffer_, flashScrollBar->value() + r));
+    for (int r = 0; r < flashGrid->rowCount(); ++r) {
+      flashRows << QString::fromStdString(FlashRowText(buffer_, flashScrollBar->value() + r, flashColumns_));
     }
   }
   flashGrid->setRows(flashRows);
   QStringList eepromRows;
   if (buffer_.eepromSize > 0) {
-    for (int r = 0; r < MemoryGrid::kRows; ++r) {
-      eepromRows << QString::fromStdString(EepromRowText(buffer_, eepromScrollBar->value() + r));
+    for (int r = 0; r < eepromGrid->rowCount(); ++r) {
+      eepromRows << QString::fromStdString(EepromRowText(buffer_, eepromScrollBar->value() + r, eepromColumns_));
     }
   }
   eepromGrid->setRows(eepromRows);
@@ -177,8 +184,10 @@ void BufferView::ClearBuffer() {
   resetBuffer(buffer_);
   flashScrollBar->setMaximum(0);
   eepromScrollBar->setMaximum(0);
-  if (buffer_.flashSize > 0) flashScrollBar->setMaximum(ScrollMaximum(buffer_.flashSize));
-  if (buffer_.eepromSize > 0) eepromScrollBar->setMaximum(ScrollMaximum(buffer_.eepromSize));
+  if (buffer_.flashSize > 0)
+    flashScrollBar->setMaximum(ScrollMaximum(buffer_.flashSize, flashGrid->rowCount(), flashColumns_));
+  if (buffer_.eepromSize > 0)
+    eepromScrollBar->setMaximum(ScrollMaximum(buffer_.eepromSize, eepromGrid->rowCount(), eepromColumns_));
   host_.updatedisplay();
   host_.setLoadedFileLabel("");
   host_.setStatus("");
@@ -200,6 +209,20 @@ void BufferView::MouseWheel(int rotation) {
 
 void BufferView::backgroundClicked() { flashScrollBar->setFocus(Qt::MouseFocusReason); }
 
+void BufferView::showFlashWord(std::int32_t address) {
+  flashScrollBar->setValue(std::clamp(address / flashColumns_, 0, flashScrollBar->maximum()));
+  flashScrollBar->setFocus(Qt::ShortcutFocusReason);
+}
+
+void BufferView::fitBar(MemoryGrid* grid, QScrollBar* bar, std::int32_t size, int& columnsShown) {
+  const std::int64_t firstCell = static_cast<std::int64_t>(bar->value()) * columnsShown;
+  columnsShown = grid->columns();
+  const QSignalBlocker quiet(bar);
+  bar->setPageStep(grid->rowCount());
+  bar->setMaximum(size > 0 ? ScrollMaximum(size, grid->rowCount(), columnsShown) : 0);
+  bar->setValue(static_cast<int>(std::min<std::int64_t>(firstCell / columnsShown, bar->maximum())));
+}
+
 QScrollBar* BufferView::barOf(std::int32_t target) const {
   if (target == kEditFlash || target == kEditConfig || target == kEditUserId) return flashScrollBar;
   if (target == kEditEeprom) return eepromScrollBar;
@@ -211,7 +234,7 @@ void BufferView::gridRightReleased(EditTarget target, int xTwips, int yTwips) {
   const GridHit hit = grid->hitTest(xTwips, yTwips);
   if (!hit.valid()) return;
   const QScrollBar* bar = barOf(target);
-  const std::int64_t address = (static_cast<std::int64_t>(bar->value()) + hit.row) * kCellsPerRow + hit.column;
+  const std::int64_t address = (static_cast<std::int64_t>(bar->value()) + hit.row) * grid->columns() + hit.column;
   const std::int32_t size = target == kEditFlash ? buffer_.flashSize : buffer_.eepromSize;
   if (address > static_cast<std::int64_t>(size) - 1) return;
 

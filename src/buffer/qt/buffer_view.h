@@ -21,16 +21,17 @@ namespace halvren {
 
 class MemoryGrid;
 
-// Scroll bar maximum for a memory of `size` cells: the first row that still shows the
-// last row of cells among eight. For a multiple of 8 of at least 64 cells that is
-// size / 8 - 8; smaller memories give 0, and a last partial row is reachable too.
-int ScrollMaximum(std::int32_t size);
+// Scroll bar maximum for a memory of `size` cells shown `rows` rows of `columns` cells at
+// a time: the first row that still shows the last row of cells. With eight rows of
+// eight, for a multiple of 8 of at least 64 cells that is size / 8 - 8; smaller memories
+// give 0, and a last partial row is reachable too.
+int ScrollMaximum(std::int32_t size, int rows = 8, int columns = 8);
 
-// The text of grid row `row`: FLASH "000010:" and " 3FFF" a word, EEPROM "0010:" and
-// " FF" a byte. Cells beyond the memory's end are left out; a row wholly beyond it is
-// empty.
-std::string FlashRowText(const MemoryBuffer& buffer, int row);
-std::string EepromRowText(const MemoryBuffer& buffer, int row);
+// The text of grid row `row` of `columns` cells: FLASH "000010:" and " 3FFF" a word,
+// EEPROM "0010:" and " FF" a byte. Cells beyond the memory's end are left out; a row
+// wholly beyond it is empty.
+std::string FlashRowText(const MemoryBuffer& buffer, int row, int columns = 8);
+std::string EepromRowText(const MemoryBuffer& buffer, int row, int columns = 8);
 
 class BufferView : public QObject {
   Q_OBJECT
@@ -51,6 +52,9 @@ class BufferView : public QObject {
   void MouseWheel(int rotation);
   // A click on the window background: the wheel goes back to FLASH.
   void backgroundClicked();
+  // Scrolls the FLASH grid so that the row holding this word is the top one (or as near
+  // as the end of the memory lets it come).
+  void showFlashWord(std::int32_t address);
 
   std::int32_t wheelTarget = 0;  // 0 none, 1 the FLASH bar, 2 the EEPROM bar
   bool editPending = false;
@@ -80,10 +84,15 @@ class BufferView : public QObject {
   void editorEnter();
   void closeEditor();
   QScrollBar* barOf(std::int32_t target) const;
+  // A grid holds another number of rows or cells a row: its bar's range and page follow,
+  // the top row keeping its first cell.
+  void fitBar(MemoryGrid* grid, QScrollBar* bar, std::int32_t size, int& columnsShown);
 
   MemoryBuffer& buffer_;
   UiHost& host_;
-  bool closing_ = false;  // the editor is being closed: its focus loss is expected
+  bool closing_ = false;
+  int flashColumns_ = 8;  // the cells a row the bars' values count in
+  int eepromColumns_ = 8;  // the editor is being closed: its focus loss is expected
 };
 
 }  // namespace halvren

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/twips.h"
@@ -18,6 +19,8 @@ MemoryGrid::MemoryGrid(int addressChars, int cellChars, QWidget* parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Until the window places it, the grid shows its eight rows.
+  resize(0, 0);
 }
 
 QFont MemoryGrid::gridFont() {
@@ -42,12 +45,28 @@ int MemoryGrid::toPixels(int twips) const { return twipsToPixels(twips, this); }
 
 int MemoryGrid::toTwips(int pixels) const { return pixelsToTwips(pixels, this); }
 
+int MemoryGrid::rowCount() const {
+  const int fit = (height() - 2 * marginPixels()) / std::max(toPixels(kRowHeightTwips), 1);
+  return std::max(fit, kRows);
+}
+
+void MemoryGrid::setColumns(int columns) {
+  if (columns == columns_) return;
+  columns_ = columns;
+  emit resized();
+}
+
+void MemoryGrid::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit resized();
+}
+
 GridHit MemoryGrid::hitTest(int xTwips, int yTwips) const {
   const int offset = xTwips - addressColumnTwips();
   // floor division, so a position left of the first cell gives a negative column
   const int column = offset >= 0 ? offset / cellWidthTwips() : -1;
   const int row = yTwips >= 0 ? yTwips / kRowHeightTwips : -1;
-  if (row < 0 || row >= kRows || column < 0 || column > 7) return {};
+  if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) return {};
   return {row, column};
 }
 
@@ -65,7 +84,8 @@ void MemoryGrid::paintEvent(QPaintEvent*) {
   const int baselineOffset = (rowHeight + metrics.ascent() - metrics.descent()) / 2;
   const int margin = marginPixels();
   painter.translate(margin, margin);
-  for (int r = 0; r < rows_.size() && r < kRows; ++r) {
+  const int shown = rowCount();
+  for (int r = 0; r < rows_.size() && r < shown; ++r) {
     const QString& line = rows_[r];
     const int baseline = r * rowHeight + baselineOffset + 1;
     for (int i = 0; i < line.size(); ++i) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One memory grid of the main window (flashGrid or eepromGrid): eight rows of
-// fixed-pitch text, an address column and eight cells a row. Characters sit on a fixed
+// One memory grid of the main window (flashGrid or eepromGrid): rows of fixed-pitch
+// text, an address column and eight cells a row; eight rows at the window's first size,
+// as many as its height holds when the window is made larger, and sixteen cells a row
+// where the window sets them. Characters sit on a fixed
 // 8 x 13 pixel raster (scaled with the screen's DPI), so a click position maps to a
 // cell exactly whatever font the system supplies.
 #include <QFont>
@@ -12,8 +14,8 @@ namespace halvren {
 
 // Cell under a click, worked out in twips relative to the grid.
 struct GridHit {
-  int row = -1;     // 0..7
-  int column = -1;  // 0..7
+  int row = -1;     // 0..rowCount() - 1
+  int column = -1;  // 0..columns() - 1
   bool valid() const { return row >= 0; }
 };
 
@@ -21,7 +23,7 @@ class MemoryGrid : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kRows = 8;
+  static constexpr int kRows = 8;  // the fewest rows shown
   static constexpr int kCharWidthTwips = 120;   // 8 pixels at 96 DPI
   static constexpr int kRowHeightTwips = 195;   // 13 pixels at 96 DPI
   // Room between the frame and the text on every side: the frame line and a gap.
@@ -34,14 +36,20 @@ class MemoryGrid : public QWidget {
   void setRows(const QStringList& rows);
   const QStringList& rows() const { return rows_; }
 
+  // The rows the grid's height holds, never fewer than kRows.
+  int rowCount() const;
+  // Cells a row: 8, or 16 on a wide window.
+  int columns() const { return columns_; }
+  void setColumns(int columns);
+
   int addressColumnTwips() const { return addressChars_ * kCharWidthTwips; }
   int cellWidthTwips() const { return cellChars_ * kCharWidthTwips; }
 
   // Where the text raster starts, in pixels from the grid's top left corner.
   int marginPixels() const { return toPixels(kMarginTwips); }
 
-  // The cell at (x, y) twips from the raster's top left corner; invalid outside the 8 x 8
-  // cells (the address column included).
+  // The cell at (x, y) twips from the raster's top left corner; invalid outside the
+  // cells shown (the address column included).
   GridHit hitTest(int xTwips, int yTwips) const;
 
   // Pixels <-> twips on this widget's screen.
@@ -58,16 +66,20 @@ class MemoryGrid : public QWidget {
   void hovered();
   // The grid received the focus (it never keeps it).
   void focusReceived();
+  // The grid's size changed: it may hold another number of rows.
+  void resized();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int addressChars_;
   int cellChars_;
+  int columns_ = 8;
   QStringList rows_;
 };
 
