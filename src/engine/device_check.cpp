@@ -16,6 +16,13 @@ constexpr char kProgrammedNotVerified[] =
     "The chip was programmed before this check, so it was not verified: the chip that was in the socket holds the "
     "image, or part of it.";
 
+// What to look at when no chip answers; the host names where the voltage is shown.
+std::string CheckTheSocket(const UiHost& host) {
+  return "Check that a chip sits in the socket the right way round, that all its pins make contact, and that the "
+         "programmer gets its programming voltage" +
+         host.vppCheckHint() + ".";
+}
+
 bool changesChip(InstructionKind kind) {
   using K = InstructionKind;
   switch (kind) {
@@ -96,9 +103,7 @@ void Engine::checkDeviceId() {
   if (ReadsAsNoChip(word)) {
     return refuseChip("No chip found.",
                       "No chip answered: the device ID reads " + hex4h(word) +
-                          ".\r\nCheck that a chip sits in the socket the right way round, that all its pins make "
-                          "contact, and that the programmer gets its programming voltage" +
-                          host_.vppCheckHint() + ".");
+                          ".\r\n" + CheckTheSocket(host_));
   }
   const ChipIdentity found = table_ != nullptr ? IdentifyChip(*table_, word) : ChipIdentity{};
   if (found.model == 0) {
@@ -126,9 +131,8 @@ void Engine::checkUnidentifiable(std::int32_t word) {
   if ((word & kDeviceIdWordMask) == 0)
     return refuseChip("No chip found.",
                       "No chip answered: the word read from it is 0000h. The " + model_.name +
-                          " has no device ID, so the chip could not be identified either.\r\nCheck that a chip "
-                          "sits in the socket the right way round, that all its pins make contact, and that the "
-                          "programmer gets its programming voltage (Test Vpp shows it).");
+                          " has no device ID, so the chip could not be identified either.\r\n" +
+                          CheckTheSocket(host_));
   host_.setStatus(model_.name + " has no device ID: the chip could not be identified.");
   advanceThenNext();
 }

@@ -24,7 +24,7 @@ QString hexWord(std::int32_t value) {
 }  // namespace
 
 ConfigBitsDialog::ConfigBitsDialog(const ConfigWordFields* fields, std::array<std::int32_t, 3> words,
-                                   const ThemePalette& palette, QWidget* parent)
+                                   const ThemePalette& palette, QWidget* parent, std::int32_t firstWord)
     : QDialog(parent), original_(words), words_(words) {
   setObjectName(QStringLiteral("configbits"));
   setWindowTitle(QStringLiteral("Configuration Bits"));
@@ -42,8 +42,8 @@ ConfigBitsDialog::ConfigBitsDialog(const ConfigWordFields* fields, std::array<st
     buttons->addButton(QDialogButtonBox::Close)->setObjectName(QStringLiteral("configclose"));
   } else {
     for (int item = 0; item < 3; ++item) {
-      if (item == 2 && (*fields)[2].empty()) break;
-      auto* group = new QGroupBox(QStringLiteral("Config. Word (%1)").arg(hexWord(0x8007 + item)), this);
+      if (item > 0 && (*fields)[static_cast<std::size_t>(item)].empty()) break;
+      auto* group = new QGroupBox(QStringLiteral("Config. Word (%1)").arg(hexWord(firstWord + item)), this);
       auto* grid = new QGridLayout(group);
       int line = 0;
       for (const ConfigField& field : (*fields)[static_cast<std::size_t>(item)]) {
@@ -103,7 +103,8 @@ void ConfigBitsDialog::chosen() {
 
 bool ShowConfigBitsDialog(const ConfigWordFields* fields, MemoryBuffer& buffer, const ThemePalette& palette,
                           QWidget* parent) {
-  ConfigBitsDialog dialog(fields, {buffer.config[1], buffer.config[2], buffer.config[3]}, palette, parent);
+  ConfigBitsDialog dialog(fields, {buffer.config[1], buffer.config[2], buffer.config[3]}, palette, parent,
+                          buffer.map.configWord);
   if (dialog.exec() != QDialog::Accepted || !fields) return false;
   for (int item = 1; item <= configWordsInUse(buffer); ++item)
     buffer.config[static_cast<std::size_t>(item)] = dialog.word(item - 1);

@@ -25,8 +25,10 @@ class ConfigBitsDialog : public QDialog {
   // `fields` null: the field names are not available, and the dialog says so.
   // `words` are the configuration words at 8007h, 8008h and 8009h; the third shows only
   // when the fields have one.
+  // `firstWord` is the address of the first word in the model's memory map (2007h on the
+  // classic parts); a word without fields gets no group.
   ConfigBitsDialog(const ConfigWordFields* fields, std::array<std::int32_t, 3> words, const ThemePalette& palette,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, std::int32_t firstWord = kEnhancedMidrangeMap.configWord);
 
   // The word at 8007h (item 0), 8008h (item 1) or 8009h (item 2) as the choices make it.
   std::int32_t word(int item) const { return words_.at(static_cast<std::size_t>(item)); }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 
 #include "app/window_fixture.h"
 #include "devices/config_fields.h"
+#include "devices/qt/config_bits_dialog.h"
 #include "support/qt/modal_driver.h"
 #include "support/test_paths.h"
 
@@ -99,6 +101,16 @@ TEST_F(ConfigBitsTest, ChosenSettingsGoIntoTheBufferAndTheSavedFile) {
   // Byte address 1000Eh (word 8007h), low byte first: C4 3F then FE 1F.
   EXPECT_TRUE(text.contains(":020000040001F9")) << text.toStdString();
   EXPECT_TRUE(text.contains(":04000E00C43FFE1F")) << text.toStdString();
+}
+
+// A classic part's one configuration word at 2007h: one group, captioned with its address.
+TEST_F(ConfigBitsTest, GroupsFollowTheModelsConfigurationAddress) {
+  ConfigWordFields fields;
+  fields[0].push_back(ConfigField{"CP", 0x2000, {{"ON", 0x0000, "Code protection on"}, {"OFF", 0x2000, "off"}}});
+  ConfigBitsDialog dialog(&fields, {0x3FFF, 0x3FFF, 0x3FFF}, state.ui.theme.palette, nullptr, 0x2007);
+  const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
+  ASSERT_EQ(groups.size(), 1);
+  EXPECT_EQ(groups[0]->title(), "Config. Word (2007h)");
 }
 
 TEST_F(ConfigBitsTest, CancelLeavesEverythingAsItWas) {
