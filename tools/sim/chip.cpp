@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chip.h"
+#include "trace_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,18 +20,6 @@ constexpr int kConfig1Offset = 7;
 constexpr int kConfig2Offset = 8;
 constexpr int kConfig3Offset = 9;
 constexpr std::uint16_t kLastBulkEraseAddress = 0x8008;
-
-std::string Hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
-  return text;
-}
-
-std::string Ms(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f ms", seconds * 1000.0);
-  return text;
-}
 
 }  // namespace
 

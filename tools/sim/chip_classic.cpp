@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "chip.h"
+#include "trace_text.h"
 
 namespace halvren::sim {
 namespace {
@@ -24,18 +25,6 @@ constexpr std::uint16_t kBandgapBits = 0x3000;
 constexpr std::uint16_t kFactoryOsccal = 0x3454;
 constexpr std::uint16_t kFactoryBandgap = 0x2000;
 constexpr std::uint16_t kFactoryCalibration[] = {0x2A5A, 0x15A5};
-
-std::string Hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
-  return text;
-}
-
-std::string Ms(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f ms", seconds * 1000.0);
-  return text;
-}
 
 }  // namespace
 
