@@ -149,6 +149,14 @@ TEST_F(InstalledTree, PutsEveryFileInItsPlaceAndOnlyTheProgramsInBin) {
   for (const QString& program : bin) EXPECT_TRUE(QFileInfo(installed(QStringLiteral("bin/") + program)).isExecutable()) << program.toStdString();
 }
 
+// The model names `halvren-cli models` printed, each line's text before its tab (the
+// programming voltage follows it).
+QStringList ModelNames(const QString& out) {
+  QStringList names;
+  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) names << line.section(QLatin1Char('\t'), 0, 0);
+  return names;
+}
+
 TEST_F(InstalledTree, CommandLineReadsTheDeviceFileBesideItElseFromShareHalvren) {
   const DeviceTable shipped = ParseDeviceText(FileBytes(QString::fromStdString(test::sourcePath("data/halvrendevices.txt"))).toStdString());
   ASSERT_GT(shipped.count(), 1);
@@ -158,7 +166,7 @@ TEST_F(InstalledTree, CommandLineReadsTheDeviceFileBesideItElseFromShareHalvren)
   Finished models = runCli({QStringLiteral("models")});
   ASSERT_TRUE(models.ended);
   EXPECT_EQ(models.exitCode, 0) << models.errors.toStdString();
-  EXPECT_EQ(models.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), names);
+  EXPECT_EQ(ModelNames(models.out), names);
 
   // A database beside the program comes first, as in the build tree.
   QFile beside(installed(QStringLiteral("bin/halvrendevices.txt")));
@@ -167,7 +175,7 @@ TEST_F(InstalledTree, CommandLineReadsTheDeviceFileBesideItElseFromShareHalvren)
   beside.close();
   models = runCli({QStringLiteral("models")});
   EXPECT_EQ(models.exitCode, 0) << models.errors.toStdString();
-  EXPECT_EQ(models.out, QStringLiteral("Beside The Program\n"));
+  EXPECT_EQ(ModelNames(models.out), QStringList{QStringLiteral("Beside The Program")});
 
   // In neither place: the message names the file beside the program and the share folder.
   ASSERT_TRUE(beside.remove());
