@@ -13,6 +13,7 @@
 #include "devices/key_words.h"
 #include "devices/memory_map_keys.h"
 #include "devices/active_model.h"
+#include "devices/checksum_masks.h"
 #include "devices/config_fields.h"
 #include "devices/device_table.h"
 #include "header_options.h"
@@ -81,8 +82,13 @@ TEST(ConfigFieldData, EveryShippedModelHasItsWordsForBothPartsWhereGputilsHasHea
         continue;
       }
       ASSERT_NE(fields, nullptr) << model.name;
+      // A declared word has fields unless the part implements none of its bits (the
+      // PIC16LF72x's CONFIG2).
+      const ChecksumMasks masks = ParseChecksumMasks(model.checksumMaskText, DeclaredConfigWords(model));
       for (std::size_t w = 0; w < fields->size(); ++w) {
-        EXPECT_EQ((*fields)[w].empty(), static_cast<int>(w) >= DeclaredConfigWords(model)) << model.name << " word " << w + 1;
+        const bool declared = static_cast<int>(w) < DeclaredConfigWords(model);
+        const bool implemented = declared && masks.forPart(part == ChipPart::LF ? IdMatch::LF : IdMatch::F)[w + 1] != 0;
+        EXPECT_EQ((*fields)[w].empty(), !implemented) << model.name << " word " << w + 1;
         std::int32_t covered = 0;
         for (const ConfigField& field : (*fields)[w]) {
           EXPECT_EQ(covered & field.mask, 0) << model.name << " " << field.name << " overlaps another field";

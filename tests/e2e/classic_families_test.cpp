@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One part of each of the seven classic 14-bit families end to end: the engine drives
+// One part of each classic 14-bit family end to end: the engine drives
 // halvren-sim through QSerialPort. Erase All, Blank Check, Program All with its verify,
 // Verify, Read All and Save must leave chip and file holding the gpasm-assembled image
 // word for word (user IDs, configuration words and EEPROM included) and the chip's
@@ -35,6 +35,8 @@ struct ClassicCase {
 
 // The PIC16F877A is programmed from the checked-in gpasm source, the others from a
 // generated one. The 12F675's image holds its own OSCCAL RETLW, which must not reach the chip.
+// The first seven (the most used families) also run through the engine directly; every
+// family runs through halvren-cli.
 const ClassicCase kCases[] = {
     {"PIC16F84A", "16f84a", "", 0x3FF1, 0, "PIC16F628A"},
     {"PIC16F628A", "16f628a", "", 0x3F10, 0, "PIC16F84A"},
@@ -43,7 +45,24 @@ const ClassicCase kCases[] = {
     {"PIC12F675", "12f675", "3454,2000", 0x31C4, 0, "PIC12F683"},
     {"PIC12F683", "12f683", "1234", 0x3FD4, 0, "PIC12F675"},
     {"PIC16F882", "16f882", "2345", 0x3FF4, 0x3EFF, "PIC16F690"},
+    {"PIC16F627", "16f627", "", 0x3F10, 0, "PIC16F628A"},
+    {"PIC16F870", "16f870", "", 0x3F3A, 0, "PIC16F877A"},
+    {"PIC16F819", "16f819", "", 0x3F3A, 0, "PIC16F88"},
+    {"PIC16F716", "16f716", "", 0x3FF2, 0, "PIC16F72"},
+    {"PIC16F72", "16f72", "", 0x3FFA, 0, "PIC16F716"},
+    {"PIC16F73", "16f73", "", 0x3FFA, 0, "PIC16F737"},
+    {"PIC16F737", "16f737", "", 0x3FFA, 0x3FFC, "PIC16F73"},
+    {"PIC16F913", "16f913", "2345,0123", 0x3FD4, 0, "PIC16F690"},
+    {"PIC12F615", "12f615", "1234", 0x3FD4, 0, "PIC12F609"},
+    {"PIC12F617", "12f617", "1234", 0x3FD4, 0, "PIC12F615"},
+    {"PIC16F785", "16f785", "2345,0123", 0x3FD4, 0, "PIC16F913"},
+    {"PIC16F753", "16f753", "2345,0123", 0x3FD4, 0, "PIC12F752"},
+    {"PIC16LF722", "16lf722", "2345,0123", 0x3FF4, 0x3FCF, "PIC16F722"},
+    {"PIC16F720", "16f720", "2345,0123", 0x3FFB, 0x3FFE, "PIC16LF720"},
+    {"PIC16LF707", "16lf707", "2345,0123", 0x3FF4, 0x3FCF, "PIC16LF727"},
+    {"PIC10LF322", "10lf322", "2345,0123", 0x3FFB, 0, "PIC10F322"},
 };
+constexpr std::size_t kEngineCases = 7;
 
 std::string CaseName(const ::testing::TestParamInfo<ClassicCase>& info) { return info.param.model; }
 
@@ -73,8 +92,11 @@ class ClassicFamilies : public ::testing::TestWithParam<ClassicCase> {
       text << "        org 0x" << std::hex << part_->flashWords - 1 << std::dec << "\n        retlw 0x80\n";
       text << "        __idlocs 0x1A2B\n        __config 0x2007, 0x" << std::hex << c.config1 << "\n";
       if (c.config2 != 0) text << "        __config 0x2008, 0x" << c.config2 << "\n";
-      text << std::dec << "        org 0x2100\n";
-      for (int i = 0; i < 9; ++i) text << "        de 0x" << std::hex << ((i * 37 + 11) & 0xFF) << std::dec << "\n";
+      text << std::dec;
+      if (part_->eepromBytes > 0) {
+        text << "        org 0x2100\n";
+        for (int i = 0; i < 9; ++i) text << "        de 0x" << std::hex << ((i * 37 + 11) & 0xFF) << std::dec << "\n";
+      }
       text << "        end\n";
       source = path("image.asm");
       std::ofstream(source) << text.str();
@@ -148,7 +170,9 @@ class ClassicFamilies : public ::testing::TestWithParam<ClassicCase> {
   int number_ = 0;
 };
 
-TEST_P(ClassicFamilies, EraseBlankCheckProgramVerifyReadAndSaveKeepImageAndCalibration) {
+class ClassicFamiliesInTheEngine : public ClassicFamilies {};
+
+TEST_P(ClassicFamiliesInTheEngine, EraseBlankCheckProgramVerifyReadAndSaveKeepImageAndCalibration) {
   const std::string image = assemble();
   ASSERT_FALSE(image.empty());
   RigOnSimulator onSim(number_, simOptions(part_->name, true));
@@ -235,6 +259,8 @@ TEST_P(ClassicFamilies, TheSameThroughTheCommandLine) {
                       output);
   };
   std::string output;
+  EXPECT_EQ(cli("detect", output), 0) << output;
+  EXPECT_NE(output.find(std::string(GetParam().model) + ": "), std::string::npos) << output;
   EXPECT_EQ(cli("erase", output), 0) << output;
   // The voltage the model needs comes before anything is switched on.
   EXPECT_EQ(output.rfind(std::string("Programming voltage for ") + GetParam().model + ": Vpp ", 0), 0u) << output;
@@ -252,6 +278,8 @@ TEST_P(ClassicFamilies, TheSameThroughTheCommandLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classic, ClassicFamilies, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicFamiliesInTheEngine,
+                         ::testing::ValuesIn(std::begin(kCases), std::begin(kCases) + kEngineCases), CaseName);
 
 }  // namespace
 }  // namespace halvren::e2e

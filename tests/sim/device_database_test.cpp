@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -15,11 +16,14 @@
 #include <vector>
 
 #include "chip.h"
+#include "classic_family.h"
 #include "devices/active_model.h"
 #include "devices/device_ids.h"
 #include "devices/device_table.h"
 #include "devices/memory_map_keys.h"
+#include "devices/model_lookup.h"
 #include "part_table.h"
+#include "support/classic_facts.h"
 #include "support/test_paths.h"
 #include "support/test_files.h"
 
@@ -205,13 +209,126 @@ TEST(DeviceDatabase, EveryModelMatchesTheChipItNames) {
       EXPECT_EQ(HasEepromPass(*list), buffer.eepromSize > 0);
     }
   }
-  // The classic parts get their models family by family; each one that has a model is
-  // checked above.
+  // The classic parts are checked against their own fact sheet below.
   for (const PartInfo& part : AllParts()) {
     if (!IsClassic(part)) {
       EXPECT_TRUE(covered.count(part.name)) << part.name << " has no model";
     }
   }
+}
+
+// The ICSP commands a script sends ("s09", "s18", ...), each once.
+std::set<std::string> CommandsSent(const InstructionList& list) {
+  std::set<std::string> commands;
+  for (const std::string& item : list.items) {
+    const std::size_t at = item.find('s');
+    if (at == std::string::npos || at + 3 > item.size()) continue;
+    const std::string code = item.substr(at, 3);
+    if (std::isxdigit(static_cast<unsigned char>(code[1])) && std::isxdigit(static_cast<unsigned char>(code[2])) &&
+        (at == 0 || item[at - 1] == '=') && (at + 3 == item.size() || item[at + 3] == '-'))
+      commands.insert(code);
+  }
+  return commands;
+}
+
+// Each classic model against its row of the classic fact sheet's part table, and the
+// commands its scripts send against what the simulator's family (typed from the same
+// documents, independently) takes: a Begin, End or erase command the family does not have,
+// or Reset Address where it has none, would never reach a real chip correctly.
+TEST(DeviceDatabase, ClassicModelsAgreeWithTheClassicFactSheetAndTheSimulator) {
+  const DeviceTable table = ShippedTable();
+  const std::vector<test::ClassicFactRow> rows = test::ReadClassicFacts(test::FileText(HALVREN_CLASSIC_FACTS_SHEET));
+  ASSERT_EQ(rows.size(), 98u) << "the classic fact sheet's part table was not read as expected";
+  std::set<std::string> named;
+  for (const test::ClassicFactRow& row : rows) {
+    SCOPED_TRACE(row.part);
+    named.insert(row.part);
+    const int number = FindModelNumber(table, row.part);
+    ASSERT_GT(number, 0) << "no model";
+    const Activated activated = Activate(table, number);
+    const ActiveModel& active = activated.active;
+    const MemoryBuffer& buffer = activated.buffer;
+    EXPECT_EQ(active.name, row.part);
+    EXPECT_EQ(buffer.flashSize, row.flashWords);
+    EXPECT_EQ(buffer.eepromSize, row.eepromBytes);
+    ASSERT_EQ(buffer.configWords, row.configWords);
+    ASSERT_EQ(active.checksumMasks.status, ChecksumMasks::Status::Valid);
+    for (int word = 1; word <= row.configWords; ++word)
+      EXPECT_EQ(active.checksumMasks.f[static_cast<std::size_t>(word)], row.configMasks[static_cast<std::size_t>(word - 1)]);
+    const MemoryMap& map = buffer.map;
+    EXPECT_EQ(map.userIdWord, 0x2000);
+    EXPECT_EQ(map.deviceIdWord, 0x2006);
+    EXPECT_EQ(map.configWord, 0x2007);
+    EXPECT_EQ(map.eepromHexWord, 0x2100);
+    EXPECT_EQ(map.calibrationCount, row.calibrationWords);
+    if (row.calibrationAddress != 0) {
+      EXPECT_EQ(map.calibrationWord, row.calibrationAddress);
+    }
+    EXPECT_EQ(map.oscCalWord >= 0, row.osccal);
+    const DeviceIds& ids = active.deviceIds;
+    if (!row.hasDeviceId) {
+      EXPECT_EQ(ids.status, DeviceIds::Status::NoId);
+    } else {
+      ASSERT_EQ(ids.status, DeviceIds::Status::Valid);
+      EXPECT_EQ(ids.f, row.deviceId);
+      EXPECT_EQ(ids.mask, row.fullWordId ? 0x3FFF : (0x3FFF << row.revisionBits) & 0x3FFF);
+    }
+    ASSERT_GT(active.pageSize, 0);
+    EXPECT_LE(active.pageSize, row.wordsPerWrite);
+    EXPECT_EQ(row.wordsPerWrite % active.pageSize, 0);
+    EXPECT_EQ(ModelSizeProblem(table.model(number)), "");
+
+    const PartInfo* part = FindPart(row.part);
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(IsClassic(*part));
+    const ClassicFamily& family = *part->classic;
+    EXPECT_EQ(part->latches % active.pageSize, 0);
+    if (family.vppFirstWithInternalOscillator) {
+      EXPECT_EQ(active.voltageSequence, kVppBeforeVdd);
+    }
+    EXPECT_NE(active.voltageSequence, kVoltageUnset);
+    const std::map<std::string, bool> has = {
+        {"s01", family.setupErase},
+        {"s07", family.setupErase},
+        {"s08", family.begin08 != Begin08::None},
+        {"s09", family.bulkErase != BulkErase::None},
+        {"s0b", family.bulkErase != BulkErase::None && part->eepromBytes > 0},
+        {"s03", part->eepromBytes > 0},
+        {"s05", part->eepromBytes > 0},
+        {"s0a", family.endCode == 0x0A},
+        {"s0e", family.endCode == 0x0E},
+        {"s17", family.endCode == 0x17},
+        {"s16", family.resetAddress},
+        {"s18", family.begin18 != Begin18::None},
+        {"s1f", family.chipErase},
+    };
+    std::set<std::string> sent;
+    for (const InstructionList* list : {&active.eraseInstructions, &active.programInstructions,
+                                        &active.readInstructions, &active.blankCheckInstructions,
+                                        &active.verifyInstructions}) {
+      // A part without a device ID is checked on its configuration word at 2007h.
+      std::vector<std::string> check = kIdCheck;
+      if (!row.hasDeviceId) check.insert(check.begin() + 2, "s06");
+      EXPECT_TRUE(list->items.size() > check.size() && std::equal(check.begin(), check.end(), list->items.begin() + 1));
+      EXPECT_EQ(HasEepromPass(*list), list != &active.eraseInstructions && buffer.eepromSize > 0);
+      for (const std::string& code : CommandsSent(*list)) sent.insert(code);
+    }
+    for (const std::string& code : sent) {
+      const auto known = has.find(code);
+      if (known != has.end()) {
+        EXPECT_TRUE(known->second) << code << " is not a command of " << family.document;
+      }
+    }
+    // Where the family has Reset Address, the scripts go back to address 0 with it.
+    EXPECT_EQ(sent.count("s16") == 1, family.resetAddress);
+  }
+  int classic = 0;
+  for (int number = 1; number <= table.count(); ++number) {
+    if (IsEnhancedModel(table, number)) continue;
+    ++classic;
+    EXPECT_TRUE(named.count(table.model(number).name)) << table.model(number).name << " is not in the fact sheet";
+  }
+  EXPECT_EQ(classic, 98);
 }
 
 TEST(DeviceDatabase, ModelsAndSimulatorPartsAgreeWithTheFactSheet) {
