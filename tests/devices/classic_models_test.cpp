@@ -4,6 +4,10 @@
 // IDs identify.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <string>
+
 #include "buffer/checksum.h"
 #include "devices/active_model.h"
 #include "devices/device_ids.h"
@@ -129,6 +133,27 @@ TEST(ClassicModels, DeviceIdsNameTheirModelOnlyTheSharedOneNamesBoth) {
     EXPECT_EQ(ModelSizeProblem(m), "");
   }
   EXPECT_EQ(classic, 98);
+}
+
+// The README's list of the classic parts names exactly the device file's classic models.
+TEST(ClassicModels, TheReadmeListsEveryClassicModel) {
+  const DeviceTable table = ShippedTable();
+  std::set<std::string> models;
+  for (const DeviceModel& m : table.models) {
+    if (!m.configAddrText.empty()) models.insert(m.name);
+  }
+  const std::string readme = test::FileText(test::sourcePath("README.md"));
+  const std::size_t from = readme.find("classic 14-bit parts, one model each:");
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = readme.find(". Their user IDs", from);
+  ASSERT_NE(to, std::string::npos);
+  const std::string list = readme.substr(from, to - from);
+  std::set<std::string> listed;
+  const std::regex name(R"(PIC1[026][A-Z]+\d+A?)");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
+    EXPECT_TRUE(listed.insert(it->str()).second) << it->str() << " is listed twice";
+  EXPECT_EQ(listed, models);
+  EXPECT_NE(readme.find("the " + std::to_string(models.size()) + " classic 14-bit parts"), std::string::npos);
 }
 
 // The classic parts of the PIC1xF1 voltage class (PIC16(L)F72x, 720/721, 707, PIC10(L)F32x)
