@@ -157,7 +157,8 @@ class ClassicFamilies : public ::testing::TestWithParam<ClassicCase> {
   static std::string difference(const sim::Chip& expected, const sim::Chip& actual) {
     std::string text;
     if (!SameContents(expected, actual, text)) return text;
-    for (int offset = 0; offset < 10; ++offset) {
+    // 2000h-200Ah: user IDs, configuration words and the calibration words after them.
+    for (int offset = 0; offset <= 10; ++offset) {
       if (offset == 6 || expected.configWord(offset) == actual.configWord(offset)) continue;
       return "word " + std::to_string(0x2000 + offset) + ": " + std::to_string(expected.configWord(offset)) +
              " expected, " + std::to_string(actual.configWord(offset)) + " found";

@@ -114,6 +114,23 @@ TEST(ChipHex, ClassicPartsUseTheClassicMap) {
   const HexResult refused = LoadHexText(":024010005A1F35\n:00000001FF\n", one);
   EXPECT_FALSE(refused.ok);
   EXPECT_NE(refused.error.find("not a writable"), std::string::npos) << refused.error;
+  // The calibration words follow the configuration words in a classic dump and load back
+  // onto a chip holding the same, so that a changed one shows.
+  Chip calibrated(*FindPart("PIC16F720"));
+  calibrated.setCalibration({0x2345, 0x0123});
+  const std::string withCalibration = DumpHexText(calibrated);
+  EXPECT_NE(withCalibration.find(":04401200452323011E"), std::string::npos) << withCalibration;
+  Chip same(*FindPart("PIC16F720"));
+  same.setCalibration({0x2345, 0x0123});
+  EXPECT_TRUE(LoadHexText(withCalibration, same).ok);
+  Chip other(*FindPart("PIC16F720"));
+  other.setCalibration({0x2345, 0x0124});
+  const HexResult changed = LoadHexText(withCalibration, other);
+  EXPECT_FALSE(changed.ok);
+  EXPECT_NE(changed.error.find("word 200Ah is not a writable configuration word: it holds the chip's factory calibration "
+                               "0124h, not 0123h"),
+            std::string::npos)
+      << changed.error;
 }
 
 TEST(ChipHex, RefusesWhatThePartCannotHoldAndBrokenRecords) {

@@ -121,8 +121,19 @@ HexResult LoadHexText(const std::string& text, Chip& chip) {
     } else if (wordAddress >= configBase && wordAddress < configEnd) {
       const int offset = static_cast<int>(wordAddress - configBase);
       // The device ID and the calibration words are the chip's own: images often carry
-      // the device ID, so it is accepted and left as the chip has it.
-      if (!chip.setConfigWord(offset, static_cast<std::uint16_t>(value)) && offset != 6 && offset != 5) {
+      // the device ID, so it is accepted and left as the chip has it. A classic part's
+      // dump states its calibration words, which load back only onto a chip that holds
+      // the same: a file cannot give a chip other factory values.
+      const bool calibration = IsClassic(part) && offset >= part.calibrationOffset &&
+                               offset < part.calibrationOffset + part.calibrationWords;
+      if (calibration && value != chip.configWord(offset)) {
+        char held[96];
+        std::snprintf(held, sizeof held, ": it holds the chip's factory calibration %04Xh, not %04Xh",
+                      static_cast<unsigned>(chip.configWord(offset)), value);
+        return {false, std::string(where) + " is not a writable configuration word" + held};
+      }
+      if (!calibration && !chip.setConfigWord(offset, static_cast<std::uint16_t>(value)) && offset != 6 &&
+          offset != 5) {
         return {false, std::string(where) + " is not a writable configuration word"};
       }
     } else if (wordAddress >= eepromBase && wordAddress < eepromBase + static_cast<unsigned long>(part.eepromBytes)) {
@@ -170,6 +181,17 @@ std::string DumpHexText(const Chip& chip) {
     config.push_back(word >> 8);
   }
   out += Record(configByte + 0x000E, 0, config);
+  // A classic part's calibration words follow its configuration words, so that a dump
+  // shows whether an operation kept them.
+  if (classic && part.calibrationWords > 0) {
+    std::vector<unsigned> calibration;
+    for (int i = 0; i < part.calibrationWords; ++i) {
+      const unsigned word = chip.configWord(part.calibrationOffset + i);
+      calibration.push_back(word & 0xFF);
+      calibration.push_back(word >> 8);
+    }
+    out += Record(configByte + 2 * static_cast<unsigned>(part.calibrationOffset), 0, calibration);
+  }
   std::vector<unsigned> eeprom;
   for (int i = 0; i < part.eepromBytes; ++i) eeprom.push_back(chip.eepromByte(i));
   EmitWords(out, classic ? 0x2100 : (0xF000 & 0x7FFF), eeprom, 0xFF);
