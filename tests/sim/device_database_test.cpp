@@ -252,6 +252,7 @@ TEST(DeviceDatabase, ClassicModelsAgreeWithTheClassicFactSheetAndTheSimulator) {
     EXPECT_EQ(buffer.flashSize, row.flashWords);
     EXPECT_EQ(buffer.eepromSize, row.eepromBytes);
     ASSERT_EQ(buffer.configWords, row.configWords);
+    ASSERT_EQ(row.configMasks.size(), static_cast<std::size_t>(row.configWords));
     ASSERT_EQ(active.checksumMasks.status, ChecksumMasks::Status::Valid);
     for (int word = 1; word <= row.configWords; ++word)
       EXPECT_EQ(active.checksumMasks.f[static_cast<std::size_t>(word)], row.configMasks[static_cast<std::size_t>(word - 1)]);
