@@ -7,6 +7,7 @@
 #include "platform/number_reader.h"
 #include "platform/ascii_case.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -130,7 +131,7 @@ std::string ModelSizeProblem(const DeviceModel& model) {
     const char* key;
     const std::string& text;
     std::int32_t smallest, largest;
-  } calibrationKeys[] = {{"osccal:", model.osccalText, 0, flash - 1},
+  } calibrationKeys[] = {{"osccal:", model.osccalText, 0, std::max(flash, 0) - 1},  // no word fits in no FLASH
                          {"bandgap:", model.bandgapText, 1, kErasedFlashWord},
                          {"codeprotect:", model.codeProtectText, 1, kErasedFlashWord}};
   for (const auto& w : calibrationKeys) {

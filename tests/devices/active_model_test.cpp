@@ -212,6 +212,7 @@ TEST(ActivateModel, SizesBeyondTheHexLayoutAreNotUsedAndExplained) {
       {"0", "256", 0, 256, true, false},
       {"", "", 0, 0, true, false},
       {"-40000", "256", -40000, 256, true, false},
+      {"-2147483648", "256", -2147483647 - 1, 256, true, false},
   };
   for (const Case& c : cases) {
     DeviceModel m = modelWith("PIC16F1827", "3FFF 3FFF", "vppvdd");
